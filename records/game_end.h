@@ -1,0 +1,28 @@
+#pragma once
+// The end of a game: the place a score earns in the winners' table, the name dialog, the table dialog.
+#include "records/winner_record.h"
+#include "rules/game.h"
+
+class QWidget;
+
+namespace zanbo {
+
+// The first place from the top whose points are strictly lower than the score, or -1 when none is.
+int16 place_search(const winners_list& winners, int16 score);
+
+// Moves the entries from `place` on down one place (the last one is lost), puts the score there with a
+// blank name and marks the table dirty.
+void enter_result(winners_table& table, int place, int16 score);
+
+// The rest of the game end, after the rules have marked it over: the place search, the entry and the
+// name dialog, or the message box; then the table dialog; then the record, when the score beat it.
+void finish_game(QWidget* owner, winners_table& table, game& g);
+
+// The table dialog, modal over `owner`; row `new_entry` (when 0 or more) is red.
+void show_winners_table(QWidget* owner, const winners_table& table, int16 new_entry);
+
+// The texts of the game-over message box.
+inline constexpr const char16_t* game_over_text = u"Вы не попали в таблицу победителей.";
+inline constexpr const char16_t* game_over_title = u"Игра окончена";
+
+}  // namespace zanbo

@@ -1,0 +1,100 @@
+#include "records/lenient_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace zanbo {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the text with its blanks left out.
+class squeezed {
+ public:
+  explicit squeezed(QByteArrayView text) : text_(text) { skip(); }
+  bool at_end() const { return pos_ >= text_.size(); }
+  char peek() const { return at_end() ? '\0' : text_[pos_]; }
+  void take() {
+    ++pos_;
+    skip();
+  }
+  qsizetype mark() const { return pos_; }
+  void back_to(qsizetype at) { pos_ = at; }
+
+ private:
+  void skip() {
+    while (!at_end() && is_blank(text_[pos_])) ++pos_;
+  }
+  QByteArrayView text_;
+  qsizetype pos_ = 0;
+};
+
+// Largest exponent kept exactly; beyond it the number is far out of range or far below a half anyway.
+constexpr long exponent_cap = 100000;
+
+}  // namespace
+
+std::optional<int> lenient_whole_number(QByteArrayView text) {
+  squeezed in(text);
+  bool negative = false;
+  if (in.peek() == '+' || in.peek() == '-') {
+    negative = in.peek() == '-';
+    in.take();
+  }
+  std::string int_digits, frac_digits;
+  while (is_digit(in.peek())) {
+    int_digits += in.peek();
+    in.take();
+  }
+  if (in.peek() == '.') {
+    in.take();
+    while (is_digit(in.peek())) {
+      frac_digits += in.peek();
+      in.take();
+    }
+  }
+  long exponent = 0;
+  if ((in.peek() == 'E' || in.peek() == 'e') && !(int_digits.empty() && frac_digits.empty())) {
+    const qsizetype before = in.mark();
+    in.take();
+    bool exp_negative = false;
+    if (in.peek() == '+' || in.peek() == '-') {
+      exp_negative = in.peek() == '-';
+      in.take();
+    }
+    if (!is_digit(in.peek())) {
+      in.back_to(before);  // "1E" or "1E+" : the number ends before the E
+    } else {
+      while (is_digit(in.peek())) {
+        if (exponent < exponent_cap) exponent = exponent * 10 + (in.peek() - '0');
+        in.take();
+      }
+      if (exp_negative) exponent = -exponent;
+    }
+  }
+
+  // Where the first significant digit stands, as a power of ten, decides the range before any
+  // conversion: from 10^10 on the number cannot fit, below 10^-1 it rounds to zero.
+  const std::string digits = int_digits + frac_digits;
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  const long position = static_cast<long>(int_digits.size()) - 1 - static_cast<long>(first) + exponent;
+  if (position >= 10) return std::nullopt;
+  if (position < -1) return 0;
+
+  // Now the value lies within [0.01, 10^10): a plain double holds it, and its rounding is exact enough.
+  const std::string number = digits.substr(first) + "e" +
+                             std::to_string(position - static_cast<long>(digits.size() - first - 1));
+  double value = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc()) return std::nullopt;
+  value = std::nearbyint(negative ? -value : value);
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<int>::max()))) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+}  // namespace zanbo

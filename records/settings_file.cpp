@@ -1,0 +1,20 @@
+#include "records/settings_file.h"
+
+#include <QFile>
+
+#include "records/whole_file.h"
+
+namespace zanbo {
+
+settings read_settings(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  // What was read before a read error still counts.
+  return parse_settings(file.readAll());
+}
+
+bool write_settings(const QString& path, bool sound_on, bool show_next, int x_twips, int y_twips) {
+  return write_whole_file(path, settings_bytes(sound_on, show_next, x_twips, y_twips));
+}
+
+}  // namespace zanbo

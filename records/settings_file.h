@@ -1,0 +1,15 @@
+#pragma once
+// The settings file on disk ("winzanbo.ini" in the working directory, by the caller's choice of path).
+#include <QString>
+
+#include "records/settings_format.h"
+
+namespace zanbo {
+
+// The defaults when the file is missing or cannot be read.
+settings read_settings(const QString& path);
+
+// Replaces the file whole with the five rows; a failure is silent and leaves the old file.
+bool write_settings(const QString& path, bool sound_on, bool show_next, int x_twips, int y_twips);
+
+}  // namespace zanbo

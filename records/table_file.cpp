@@ -1,0 +1,60 @@
+#include "records/table_file.h"
+
+#include <QFile>
+
+#include "records/table_format.h"
+#include "records/whole_file.h"
+
+namespace zanbo {
+
+namespace {
+
+void clear_from(winners_table& table, int k) {
+  for (; k < table_places; ++k) {
+    assign_name(table.winners[k], QString());
+    table.winners[k].points = 0;
+  }
+  table.winners_dirty = true;
+}
+
+}  // namespace
+
+winners_table load_winners(const QString& path) {
+  winners_table table;
+  QFile file(path);
+  // Read and write, creating the file when missing; a file we may only read still shows its scores.
+  if (!file.open(QIODevice::ReadWrite) && !(file.exists() && file.open(QIODevice::ReadOnly))) {
+    clear_from(table, 0);
+    return table;
+  }
+  for (int k = 0; k < table_places; ++k) {
+    const QByteArray bytes = file.read(record_bytes);
+    if (bytes.isEmpty()) {
+      if (file.error() != QFileDevice::NoError) clear_from(table, k);
+      break;  // at the end: the rest stays never filled
+    }
+    table.winners[k] = parse_record(bytes);
+    if (bytes.size() < record_bytes) break;
+  }
+  return table;
+}
+
+bool save_winners(const QString& path, const winners_table& table) {
+  if (!table.winners_dirty) return false;
+  QByteArray bytes = table_bytes(table);
+  QFile old(path);
+  if (old.exists()) {
+    // The bytes after the table belong to whoever put them there: carry them over.
+    if (!old.open(QIODevice::ReadOnly)) return false;
+    if (old.size() > table_bytes_size) {
+      if (!old.seek(table_bytes_size)) return false;
+      const QByteArray tail = old.readAll();
+      if (old.error() != QFileDevice::NoError) return false;
+      bytes.append(tail);
+    }
+    old.close();
+  }
+  return write_whole_file(path, bytes);
+}
+
+}  // namespace zanbo

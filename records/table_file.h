@@ -1,0 +1,18 @@
+#pragma once
+// The winners' table on disk ("winzanbo.tbl" in the working directory, by the caller's choice of path).
+#include <QString>
+
+#include "records/winner_record.h"
+
+namespace zanbo {
+
+// Loads the table once at start-up. A missing file is created empty. A file that cannot be opened
+// gives 15 entries of 20 blanks and 0 points and marks the table dirty, as does a read error from the
+// failing record on. Only the first 330 bytes are read. The caller sets the record from entry 0.
+winners_table load_winners(const QString& path);
+
+// Writes the table at exit when it is dirty, whole or not at all, keeping any bytes of the existing
+// file beyond the 330th. Failures are silent; the result says whether the file was written.
+bool save_winners(const QString& path, const winners_table& table);
+
+}  // namespace zanbo

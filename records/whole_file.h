@@ -1,0 +1,13 @@
+#pragma once
+// Writing a file whole: a temporary file beside it, then an atomic rename over it, so that a crash or
+// a full disk leaves either the old file or the new one, never a torn one.
+#include <QByteArray>
+#include <QString>
+
+namespace zanbo {
+
+// False when anything failed; the old file is then untouched. `before_commit`, when given, runs after
+// the temporary file is complete and before the rename (tests use it to stop there).
+bool write_whole_file(const QString& path, const QByteArray& bytes, void (*before_commit)() = nullptr);
+
+}  // namespace zanbo

@@ -1,0 +1,277 @@
+// The game end driven offscreen: the message box or the name dialog, then the table dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "records/game_end.h"
+#include "records/playername_form.h"
+#include "records/table_form.h"
+
+namespace zanbo {
+namespace {
+
+class fake_screen : public screen {
+ public:
+  void show_cell(int, int) override {}
+  void show_next(int, int) override {}
+  void set_score_text(const std::string&) override {}
+  void set_record_text(const std::string& text) override { record_texts.push_back(text); }
+  void enable_finish(bool) override {}
+  void enable_undo(bool) override {}
+  void play(sound, play_mode) override {}
+  void beep() override {}
+  void wait_while_removing() override {}
+  void fingame() override {}
+  std::vector<std::string> record_texts;
+};
+
+class fixed_draws : public draws {
+ public:
+  double u() override { return 0.0; }
+};
+
+// Answers each modal window that opens, in turn, from a 10 ms timer; one step per window.
+class modal_script {
+ public:
+  using step = std::function<void(QWidget*)>;
+  explicit modal_script(std::vector<step> steps) : steps_(steps.begin(), steps.end()) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start(10);
+  }
+  ~modal_script() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " windows never opened"; }
+  int seen = 0;
+
+ private:
+  void poll() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == handled_.data()) return;
+    handled_ = w;
+    ++seen;
+    if (steps_.empty()) {
+      ADD_FAILURE() << "unexpected window " << w->windowTitle().toStdString();
+      w->close();
+      if (auto* d = qobject_cast<QDialog*>(w)) d->done(0);
+      return;
+    }
+    step s = std::move(steps_.front());
+    steps_.pop_front();
+    s(w);
+  }
+  std::deque<step> steps_;
+  QPointer<QWidget> handled_;
+  QTimer timer_;
+};
+
+void press(QWidget* w, Qt::Key key) {
+  QTest::keyClick(w, key);
+  QCoreApplication::processEvents();
+}
+
+void type_text(QWidget* w, const QString& text) {
+  for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), {});
+}
+
+QLabel* label(QWidget* form, const char* name, int k) {
+  return form->findChild<QLabel*>(QString::fromLatin1(name) + u'_' + QString::number(k));
+}
+
+// Which rows of a table dialog are painted red; every other row must be blue.
+std::vector<int> red_rows(QWidget* form) {
+  std::vector<int> red;
+  for (int k = 0; k < 15; ++k) {
+    const QColor c = label(form, "name_label", k)->palette().color(QPalette::WindowText);
+    for (const char* n : {"number_label", "score_label"})
+      EXPECT_EQ(label(form, n, k)->palette().color(QPalette::WindowText), c) << n << k;
+    if (c == QColor(221, 0, 0)) {
+      red.push_back(k);
+    } else {
+      EXPECT_EQ(c, QColor(0, 0, 255)) << k;
+    }
+  }
+  return red;
+}
+
+struct game_end : ::testing::Test {
+  fake_screen scr;
+  fixed_draws rnd;
+  game g{scr, rnd};
+  winners_table table;
+  QWidget owner;
+  game_end() {
+    g.new_entry = -1;
+    owner.resize(375, 446);
+    owner.show();
+  }
+};
+
+TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
+  g.score = 0;
+  modal_script script({
+      [](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Вы не попали в таблицу победителей."));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Игра окончена"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        press(w, Qt::Key_Return);
+      },
+      [](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Таблица победителей"));
+        EXPECT_TRUE(red_rows(w).empty());
+        press(w, Qt::Key_Return);
+      },
+  });
+  finish_game(&owner, table, g);
+  EXPECT_EQ(script.seen, 2);
+  EXPECT_FALSE(table.winners_dirty);
+  EXPECT_EQ(g.new_entry, -1);
+  EXPECT_EQ(g.record, 0);
+  EXPECT_TRUE(scr.record_texts.empty());
+}
+
+TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
+  for (int k = 0; k < 15; ++k) table.winners[k].points = static_cast<int16>(15 - k);
+  table.winners[14].name = QStringLiteral("old fifteenth       ");
+  g.score = 16;
+  g.record = 15;
+  bool record_unchanged_while_open = false;
+  modal_script script({
+      [&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Введите имя игрока"));
+        EXPECT_TRUE(owner.isAncestorOf(w) || w->parentWidget() == &owner);
+        record_unchanged_while_open = g.record == 15;
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("nametext"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->text().isEmpty());
+        type_text(edit, QStringLiteral("Игрок"));
+        press(edit, Qt::Key_Return);
+      },
+      [](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Таблица победителей"));
+        EXPECT_EQ(red_rows(w), std::vector<int>{0});
+        EXPECT_EQ(label(w, "name_label", 0)->text(), QStringLiteral("Игрок               "));
+        EXPECT_EQ(label(w, "score_label", 0)->text(), QStringLiteral(" 16"));
+        EXPECT_EQ(label(w, "number_label", 14)->text(), QStringLiteral("15"));
+        EXPECT_EQ(label(w, "score_label", 14)->text(), QStringLiteral(" 2"));
+        press(w, Qt::Key_Escape);
+      },
+  });
+  finish_game(&owner, table, g);
+  EXPECT_EQ(script.seen, 2);
+  EXPECT_TRUE(record_unchanged_while_open);
+  EXPECT_EQ(g.new_entry, 0);
+  EXPECT_TRUE(table.winners_dirty);
+  EXPECT_EQ(table.winners[0].name, QStringLiteral("Игрок               "));
+  EXPECT_EQ(table.winners[1].points, 15);
+  EXPECT_EQ(table.winners[14].points, 2);  // the old fifteenth is gone
+  EXPECT_EQ(g.record, 16);
+  EXPECT_EQ(scr.record_texts, std::vector<std::string>{" 16"});
+}
+
+TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
+  table.winners[0].points = 500;
+  table.winners[1].points = 300;
+  table.winners[2].points = 300;
+  table.winners[3].points = 100;
+  g.score = 300;
+  g.record = 500;
+  modal_script script({
+      [](QWidget* w) {
+        press(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->close());
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        auto* edit = w->findChild<QLineEdit*>(QStringLiteral("nametext"));
+        type_text(edit, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧ"));
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+      },
+      [](QWidget* w) {
+        EXPECT_EQ(red_rows(w), std::vector<int>{3});
+        press(w, Qt::Key_Return);
+      },
+  });
+  finish_game(&owner, table, g);
+  EXPECT_EQ(script.seen, 2);
+  EXPECT_EQ(table.winners[3].name, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУ"));
+  EXPECT_EQ(table.winners[4].points, 100);
+  EXPECT_EQ(g.record, 500);  // not beaten: the label is left alone
+  EXPECT_TRUE(scr.record_texts.empty());
+}
+
+TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
+  g.score = 7;
+  g.record = 7;
+  modal_script script({
+      [](QWidget* w) { press(w->findChild<QLineEdit*>(QStringLiteral("nametext")), Qt::Key_Enter); },
+      [](QWidget* w) { press(w, Qt::Key_Escape); },
+  });
+  finish_game(&owner, table, g);
+  EXPECT_EQ(table.winners[0].name, QString(20, QChar(u' ')));
+  EXPECT_TRUE(scr.record_texts.empty());
+}
+
+TEST_F(game_end, TableFromTheMenuShowsNamesUpToTheirFirstZeroCharacter) {
+  table.winners[2].name = QStringLiteral("Ann") + QString(17, QChar(0));
+  modal_script script({[](QWidget* w) {
+    EXPECT_EQ(red_rows(w), std::vector<int>{2});
+    EXPECT_EQ(label(w, "name_label", 2)->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(label(w, "name_label", 3)->text(), QString());
+    EXPECT_EQ(label(w, "score_label", 3)->text(), QStringLiteral(" 0"));
+    press(w, Qt::Key_Escape);
+  }});
+  show_winners_table(&owner, table, 2);
+}
+
+TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
+  QWidget owner;
+  const winners_list winners;
+  playername_form names(&owner);
+  table_form tables(&owner, winners, -1);
+  EXPECT_EQ(names.size(), QSize(230, 92));
+  EXPECT_EQ(tables.size(), QSize(286, 418));
+  EXPECT_EQ(names.findChild<QLineEdit*>(QStringLiteral("nametext"))->geometry(), QRect(15, 8, 200, 24));
+  EXPECT_EQ(names.findChild<QPushButton*>(QStringLiteral("Command1"))->geometry(), QRect(80, 56, 70, 25));
+  EXPECT_EQ(label(&tables, "number_label", 14)->geometry(), QRect(8, 352, 17, 17));
+  EXPECT_EQ(label(&tables, "name_label", 14)->geometry(), QRect(40, 352, 185, 17));
+  EXPECT_EQ(label(&tables, "score_label", 14)->geometry(), QRect(232, 352, 47, 17));
+  EXPECT_EQ(tables.findChild<QPushButton*>(QStringLiteral("Command1"))->geometry(), QRect(99, 384, 88, 25));
+  for (QDialog* d : {static_cast<QDialog*>(&names), static_cast<QDialog*>(&tables)}) {
+    const Qt::WindowFlags f = d->windowFlags();
+    EXPECT_FALSE(f & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
+    EXPECT_TRUE(d->findChild<QPushButton*>(QStringLiteral("Command1"))->isDefault());
+  }
+  const QFont font = label(&tables, "name_label", 0)->font();
+  EXPECT_TRUE(font.bold());
+  EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
+}
+
+TEST(Dialogs, CentredOverTheOwner) {
+  QWidget owner;
+  owner.setGeometry(300, 200, 375, 446);
+  owner.show();
+  QPoint centre;
+  modal_script script({[&](QWidget* w) {
+    centre = w->frameGeometry().center();
+    press(w, Qt::Key_Return);
+  }});
+  show_winners_table(&owner, winners_table{}, -1);
+  EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 2);
+}
+
+}  // namespace
+}  // namespace zanbo
