@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Starts the program in a fresh folder under a private Xvfb, checks what its window shows,
+# quits through the menu and checks the two files it leaves behind.
+set -euo pipefail
+prog=$(readlink -f "$1")
+scale=${2:-1}
+work=$(mktemp -d)
+trap 'kill ${ppid:-} ${xpid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
+
+# A free display number: the lock files of running servers say which are taken.
+disp=""
+for n in $(seq 70 99); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=":$n"; break; fi
+done
+[ -n "$disp" ] || fail "no free X display"
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 50); do DISPLAY=$disp xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$disp xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+(cd "$work" && DISPLAY=$disp QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$prog") >"$work/output.log" 2>&1 &
+ppid=$!
+
+win=""
+for _ in $(seq 100); do
+  win=$(DISPLAY=$disp xdotool search --onlyvisible --name 'Zanbo' 2>/dev/null | head -n 1 || true)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || fail "the window did not appear"
+sleep 1
+
+shot="$work/shot.png"
+DISPLAY=$disp import -window root "$shot"
+[ -n "${ZANBO_SHOT:-}" ] && cp "$shot" "$ZANBO_SHOT"
+
+# Where the window's client area is (no window manager: the frame is the client).
+eval "$(DISPLAY=$disp xdotool getwindowgeometry --shell "$win")"
+client_x=$X
+client_y=$Y
+menu_h=$(( HEIGHT - 446 * scale ))
+[ "$WIDTH" -eq $((375 * scale)) ] || fail "window width $WIDTH, expected $((375 * scale))"
+[ "$menu_h" -gt 0 ] || fail "no room for the menu bar (height $HEIGHT)"
+
+# The centre of every cell must be the tile's grey (176) or a ball colour; five balls at the start.
+balls=0
+tiles=0
+for k in $(seq 0 80); do
+  col=$((k % 9)); row=$((k / 9))
+  px=$((client_x + (8 + 40 * col + 20) * scale))
+  py=$((client_y + menu_h + (80 + 40 * row + 20) * scale))
+  # A few pixels down and right of the centre: below the highlight spot, in the ball's body.
+  rgb=$(convert "$shot" -format '%[fx:int(255*p{'$((px + 6 * scale))','$((py + 6 * scale))'}.r)],%[fx:int(255*p{'$((px + 6 * scale))','$((py + 6 * scale))'}.g)],%[fx:int(255*p{'$((px + 6 * scale))','$((py + 6 * scale))'}.b)]' info:)
+  if [ "$rgb" = "176,176,176" ]; then
+    tiles=$((tiles + 1))
+  else
+    balls=$((balls + 1))
+  fi
+done
+echo "cells: $tiles tiles, $balls balls"
+[ "$balls" -eq 5 ] || fail "expected 5 balls on the board, saw $balls"
+
+# Quit through the menu: open "Игра", step up to its last item "Выход", press Enter.
+DISPLAY=$disp xdotool mousemove $((client_x + 20 * scale)) $((client_y + menu_h / 2)) click 1
+sleep 0.5
+DISPLAY=$disp xdotool key Up
+sleep 0.2
+DISPLAY=$disp xdotool key Return
+for _ in $(seq 50); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$ppid" 2>/dev/null; then fail "the program did not quit through its menu"; fi
+wait "$ppid" || fail "the program exited with an error"
+
+[ -f "$work/winzanbo.tbl" ] || fail "winzanbo.tbl was not created"
+[ -f "$work/winzanbo.ini" ] || fail "winzanbo.ini was not written"
+head -c 8 "$work/winzanbo.ini" | grep -q '\[Main\]' || fail "winzanbo.ini does not start with [Main]"
+[ "$(grep -c $'\r$' "$work/winzanbo.ini")" -eq 5 ] || fail "winzanbo.ini is not five CR LF rows"
+echo "program under Xvfb: ok"

@@ -1,0 +1,90 @@
+#pragma once
+// The real main window in a temporary working directory, with helpers to set up boards and
+// answer the modal dialogs it opens.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "window/form/picture_cell.h"
+#include "window/form/zanbo_form.h"
+
+namespace zanbo::testing {
+
+class form_fixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    old_dir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+  }
+  void TearDown() override {
+    form_.reset();
+    QDir::setCurrent(old_dir_);
+  }
+
+  zanbo_form& open_form() {
+    form_ = std::make_unique<zanbo_form>();
+    form_->show();
+    return *form_;
+  }
+  zanbo_form& form() { return *form_; }
+  game& g() { return form_->state(); }
+  QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+  // Lays out a board from a 81-character picture: '.' empty, '1'..'7' a colour.
+  void set_board(const std::string& rows) {
+    game& st = g();
+    int count = 0;
+    for (int k = 0; k < cells; ++k) {
+      const char ch = rows[k];
+      st.board[k] = ch == '.' ? 0 : static_cast<cell_value>(ch - '0');
+      count += st.board[k] != 0;
+      form_->show_cell(k, st.board[k]);
+    }
+    st.ball_count = static_cast<std::uint8_t>(count);
+    st.selected = -1;
+  }
+
+  void press(int cell, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(form_->cell(cell), button, Qt::NoModifier, QPoint(20, 20));
+  }
+
+  // Runs `answer` on the next modal widget that opens (polled every 10 ms, for at most 5 s).
+  static void when_modal_opens(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr && ++*tries < 500) return;
+      timer->stop();
+      timer->deleteLater();
+      if (w != nullptr) answer(w);
+    });
+    timer->start();
+  }
+
+  static void press_key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
+
+  QTemporaryDir dir_;
+  QString old_dir_;
+  std::unique_ptr<zanbo_form> form_;
+};
+
+inline int balls_shown(zanbo_form& f) {
+  int n = 0;
+  for (int k = 0; k < cells; ++k) n += f.cell(k)->sprite() >= 1 && f.cell(k)->sprite() <= 7;
+  return n;
+}
+
+inline std::string cells_row(const std::string& s) { return s; }
+
+}  // namespace zanbo::testing

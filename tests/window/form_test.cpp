@@ -1,0 +1,184 @@
+// The real main window, offscreen, in a temporary working directory.
+#include <QAction>
+#include <QFile>
+#include <QMessageBox>
+
+#include "form_fixture.h"
+
+namespace zanbo::testing {
+namespace {
+
+const std::string empty_board(81, '.');
+
+std::string board_with(std::initializer_list<std::pair<int, char>> balls) {
+  std::string b = empty_board;
+  for (auto [cell, colour] : balls) b[cell] = colour;
+  return b;
+}
+
+QByteArray read_all(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+using form_test = form_fixture;
+
+TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) {
+  zanbo_form& f = open_form();
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("Игра Zanbo для Windows 95"));
+  EXPECT_EQ(f.centralWidget()->size(), QSize(375, 446));
+  EXPECT_EQ(balls_shown(f), 5);
+  EXPECT_EQ(g().ball_count, 5);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(f.preview(i)->sprite(), 1);
+    EXPECT_LE(f.preview(i)->sprite(), 7);
+    EXPECT_TRUE(f.preview(i)->isVisible());
+  }
+  EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
+  EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 0"));
+  EXPECT_TRUE(f.game_action(1)->isEnabled());
+  EXPECT_FALSE(f.game_action(2)->isEnabled());
+  EXPECT_TRUE(f.param_action(0)->isChecked());
+  EXPECT_TRUE(f.param_action(1)->isChecked());
+  ASSERT_TRUE(QFile::exists(path("winzanbo.tbl")));
+  EXPECT_EQ(QFile(path("winzanbo.tbl")).size(), 0);
+  EXPECT_EQ(f.cell(10)->geometry(), QRect(8 + 40, 80 + 40, 40, 40));
+}
+
+TEST_F(form_test, exit_writes_the_settings_and_leaves_an_unchanged_table_alone) {
+  zanbo_form& f = open_form();
+  f.close();
+  const QByteArray ini = read_all(path("winzanbo.ini"));
+  EXPECT_TRUE(ini.startsWith("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = "));
+  EXPECT_EQ(ini.count("\r\n"), 5);
+  EXPECT_EQ(QFile(path("winzanbo.tbl")).size(), 0);
+}
+
+TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
+  QFile ini(path("winzanbo.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Main]\r\nSound = No\r\nNext = No\r\n");
+  ini.close();
+  zanbo_form& f = open_form();
+  EXPECT_FALSE(f.label("label1")->isVisible());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(f.preview(i)->isVisible());
+    EXPECT_GE(f.preview(i)->sprite(), 1);  // still filled while hidden
+  }
+  EXPECT_FALSE(f.param_action(1)->isChecked());
+  EXPECT_FALSE(f.param_action(0)->isChecked());
+  EXPECT_EQ(g().sound_on, vb_false);
+}
+
+TEST_F(form_test, a_press_of_any_mouse_button_selects_a_ball) {
+  open_form();
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    set_board(board_with({{3, '1'}, {50, '2'}}));
+    press(3, button);
+    EXPECT_EQ(g().selected, 3);
+    press(50, button);
+    EXPECT_EQ(g().selected, 50);
+  }
+}
+
+TEST_F(form_test, a_move_that_completes_nothing_brings_three_balls) {
+  zanbo_form& f = open_form();
+  set_board(board_with({{0, '1'}}));
+  press(0);
+  press(80);
+  EXPECT_EQ(g().board[80], 1);
+  EXPECT_EQ(f.cell(80)->sprite(), 1);
+  EXPECT_EQ(f.cell(0)->sprite(), 0);
+  EXPECT_EQ(g().ball_count, 4);
+  EXPECT_EQ(balls_shown(f), 4);
+  EXPECT_TRUE(f.game_action(2)->isEnabled());
+}
+
+TEST_F(form_test, a_removal_shows_its_three_frames_on_three_ticks) {
+  zanbo_form& f = open_form();
+  f.timer().stop();
+  // Blue at 0..3; the blue ball at 13 moves up into 4 and completes the row.
+  set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
+  std::vector<int> frames;
+  for (int t = 1; t <= 3; ++t) {
+    QTimer::singleShot(20 * t, &f, [&] {
+      f.Timer1_Timer();
+      frames.push_back(f.cell(0)->sprite());
+    });
+  }
+  press(13);
+  press(4);
+  EXPECT_EQ(frames, (std::vector<int>{10, 17, 0}));
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
+  EXPECT_EQ(g().ball_count, 0);
+  EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 5"));
+  EXPECT_EQ(g().removing, vb_false);
+}
+
+TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
+  zanbo_form& f = open_form();
+  f.timer().stop();
+  set_board(board_with({{20, '5'}}));
+  press(20);
+  for (int i = 0; i < 3; ++i) f.Timer1_Timer();
+  EXPECT_EQ(f.cell(20)->sprite(), 12);
+  f.Timer1_Timer();
+  int during = -1;
+  int ticks_during = -1;
+  when_modal_opens([&](QWidget* w) {
+    for (int i = 0; i < 6; ++i) f.Timer1_Timer();
+    during = f.cell(20)->sprite();
+    ticks_during = f.clock().blink_ticks;
+    w->close();
+  });
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Ok, &f);
+  box.exec();
+  EXPECT_EQ(during, 12);
+  EXPECT_EQ(ticks_during, 0);
+  for (int i = 0; i < 2; ++i) f.Timer1_Timer();
+  EXPECT_EQ(f.cell(20)->sprite(), 12);
+  f.Timer1_Timer();
+  EXPECT_EQ(f.cell(20)->sprite(), 5);
+}
+
+TEST_F(form_test, the_real_clock_ends_a_removal_wait) {
+  zanbo_form& f = open_form();
+  set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
+  press(13);
+  press(4);  // returns only once the clock has played the three frames
+  EXPECT_EQ(g().removing, vb_false);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
+}
+
+TEST_F(form_test, closing_during_a_removal_saves_and_ends_the_waiting_turn) {
+  zanbo_form& f = open_form();
+  f.timer().stop();  // the wait would last for ever without the close
+  set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
+  bool unloaded = false;
+  QObject::connect(&f, &zanbo_form::unloaded, [&] { unloaded = true; });
+  QTimer::singleShot(30, &f, [&] { f.close(); });
+  press(13);
+  press(4);
+  EXPECT_TRUE(unloaded);
+  EXPECT_TRUE(QFile::exists(path("winzanbo.ini")));
+  EXPECT_EQ(g().ball_count, 0);  // no new balls were placed after the wait
+}
+
+TEST_F(form_test, presses_during_a_removal_are_ignored) {
+  zanbo_form& f = open_form();
+  f.timer().stop();
+  set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}, {60, '2'}}));
+  int selected_during = 99;
+  QTimer::singleShot(20, &f, [&] {
+    press(60);
+    selected_during = g().selected;
+    for (int i = 0; i < 3; ++i) f.Timer1_Timer();
+  });
+  press(13);
+  press(4);
+  EXPECT_EQ(selected_during, -1);
+  EXPECT_EQ(g().selected, -1);
+}
+
+}  // namespace
+}  // namespace zanbo::testing

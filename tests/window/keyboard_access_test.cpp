@@ -1,0 +1,119 @@
+// Keyboard play and what screen readers are told.
+#include <QAccessible>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "form_fixture.h"
+
+namespace zanbo::testing {
+namespace {
+
+using keyboard_test = form_fixture;
+
+QString accessible_name(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a != nullptr ? a->text(QAccessible::Name) : QString();
+}
+
+void key(zanbo_form& f, Qt::Key k) { QTest::keyClick(f.centralWidget(), k); }
+
+// Walks the keyboard cursor to `cell` with arrow keys and presses Space there.
+void act_on(zanbo_form& f, int cell) {
+  if (f.cursor_cell() < 0) key(f, Qt::Key_Right);
+  while (column_of(f.cursor_cell()) < column_of(cell)) key(f, Qt::Key_Right);
+  while (column_of(f.cursor_cell()) > column_of(cell)) key(f, Qt::Key_Left);
+  while (row_of(f.cursor_cell()) < row_of(cell)) key(f, Qt::Key_Down);
+  while (row_of(f.cursor_cell()) > row_of(cell)) key(f, Qt::Key_Up);
+  key(f, Qt::Key_Space);
+}
+
+TEST_F(keyboard_test, the_cursor_appears_on_the_first_arrow_and_hides_when_the_mouse_moves) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  b[0] = '1';
+  set_board(b);
+  EXPECT_EQ(f.cursor_cell(), -1);
+  key(f, Qt::Key_Space);  // no cursor yet: nothing happens
+  EXPECT_EQ(g().selected, -1);
+  key(f, Qt::Key_Up);
+  EXPECT_EQ(f.cursor_cell(), 40);  // the centre, with no ball selected
+  EXPECT_TRUE(f.cell(40)->cursor_shown());
+  key(f, Qt::Key_Up);
+  EXPECT_EQ(f.cursor_cell(), 31);
+  EXPECT_FALSE(f.cell(40)->cursor_shown());
+  QTest::mouseMove(f.cell(5), QPoint(10, 10));
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(f.cell(5), &move);
+  EXPECT_EQ(f.cursor_cell(), -1);
+  EXPECT_FALSE(f.cell(31)->cursor_shown());
+  press(0);
+  key(f, Qt::Key_Down);
+  EXPECT_EQ(f.cursor_cell(), 0);  // starts on the selected ball
+}
+
+TEST_F(keyboard_test, the_cursor_stops_at_the_board_edges) {
+  zanbo_form& f = open_form();
+  key(f, Qt::Key_Left);
+  for (int i = 0; i < 12; ++i) key(f, Qt::Key_Left);
+  EXPECT_EQ(f.cursor_cell(), 36);
+  for (int i = 0; i < 12; ++i) key(f, Qt::Key_Up);
+  EXPECT_EQ(f.cursor_cell(), 0);
+}
+
+TEST_F(keyboard_test, the_keyboard_plays_a_whole_game_to_its_end) {
+  zanbo_form& f = open_form();
+  bool ended = false;
+  std::function<void(QWidget*)> answer = [&](QWidget* w) {
+    if (auto* edit = w->findChild<QLineEdit*>()) edit->setText(QStringLiteral("Клавиатура"));
+    if (w->windowTitle() == QStringLiteral("Таблица победителей")) {
+      ended = true;
+    } else {
+      when_modal_opens(answer);
+    }
+    QTest::keyClick(w, Qt::Key_Return);
+  };
+  int moves = 0;
+  while (g().game_over == 0 && moves < 400) {
+    // Any ball that can reach any empty cell: select it and move there, by keys alone.
+    bool moved = false;
+    for (int from = 0; from < cells && !moved; ++from) {
+      if (g().board[from] == 0) continue;
+      for (int to = 0; to < cells && !moved; ++to) {
+        if (g().board[to] != 0 || g().found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0)
+          continue;
+        act_on(f, from);
+        ASSERT_EQ(g().selected, from);
+        if (g().ball_count >= 78) when_modal_opens(answer);
+        act_on(f, to);
+        moved = true;
+      }
+    }
+    ASSERT_TRUE(moved || g().game_over != 0);
+    ++moves;
+  }
+  EXPECT_EQ(g().game_over, vb_true);
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(keyboard_test, screen_readers_are_told_each_cell_and_the_previews) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  b[22] = '1';
+  set_board(b);
+  EXPECT_EQ(accessible_name(f.cell(22)), QStringLiteral("ряд 3, столбец 5: красный шар"));
+  EXPECT_EQ(accessible_name(f.cell(0)), QStringLiteral("ряд 1, столбец 1: пусто"));
+  press(22);
+  EXPECT_EQ(accessible_name(f.cell(22)), QStringLiteral("ряд 3, столбец 5: красный шар, выбран"));
+  f.show_next(0, 3);
+  f.show_next(1, 7);
+  f.show_next(2, 5);
+  EXPECT_EQ(accessible_name(f.label("label1")), QStringLiteral("Следующие: синий, жёлтый, голубой"));
+  EXPECT_EQ(accessible_name(f.preview(1)), QStringLiteral("Следующий 2: жёлтый"));
+  f.set_score_text(" 12");
+  EXPECT_EQ(accessible_name(f.label("score_label0")), QStringLiteral("Игрок: 12"));
+  EXPECT_EQ(accessible_name(f.label("score_label1")), QStringLiteral("Победитель: 0"));
+}
+
+}  // namespace
+}  // namespace zanbo::testing

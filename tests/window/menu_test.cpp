@@ -1,0 +1,188 @@
+// Every menu command of the main window, with the dialogs it opens answered by the test.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "form_fixture.h"
+
+namespace zanbo::testing {
+namespace {
+
+using menu_test = form_fixture;
+
+QByteArray read_all(const QString& p) {
+  QFile f(p);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(menu_test, new_game_lays_a_fresh_board_and_drops_the_selection) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  b[7] = '4';
+  set_board(b);
+  press(7);
+  g().score = 40;
+  f.game_action(0)->trigger();
+  EXPECT_EQ(g().selected, -1);
+  EXPECT_EQ(g().score, 0);
+  EXPECT_EQ(balls_shown(f), 5);
+  EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
+  EXPECT_FALSE(f.game_action(2)->isEnabled());
+}
+
+TEST_F(menu_test, undo_takes_back_the_move_and_shows_the_score_with_its_blank) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  b[0] = '2';
+  set_board(b);
+  const auto before = g().board;
+  press(0);
+  press(80);
+  ASSERT_TRUE(f.game_action(2)->isEnabled());
+  f.game_action(2)->trigger();
+  EXPECT_EQ(g().board, before);
+  EXPECT_EQ(f.cell(0)->sprite(), 2);
+  EXPECT_EQ(balls_shown(f), 1);
+  EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 0"));
+  EXPECT_FALSE(f.game_action(2)->isEnabled());
+}
+
+TEST_F(menu_test, sound_toggle_keeps_check_mark_and_flag_together_and_is_saved) {
+  zanbo_form& f = open_form();
+  f.param_action(0)->trigger();
+  EXPECT_FALSE(f.param_action(0)->isChecked());
+  EXPECT_EQ(g().sound_on, vb_false);
+  f.param_action(0)->trigger();
+  EXPECT_TRUE(f.param_action(0)->isChecked());
+  EXPECT_EQ(g().sound_on, vb_true);
+  f.param_action(0)->trigger();
+  f.close();
+  EXPECT_TRUE(read_all(path("winzanbo.ini")).contains("\r\nSound = No\r\n"));
+}
+
+TEST_F(menu_test, preview_toggle_hides_and_shows_the_current_colours) {
+  zanbo_form& f = open_form();
+  f.param_action(1)->trigger();
+  EXPECT_FALSE(f.param_action(1)->isChecked());
+  EXPECT_FALSE(f.label("label1")->isVisible());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.preview(i)->isVisible());
+  std::string b(81, '.');
+  b[0] = '2';
+  set_board(b);
+  press(0);
+  press(80);  // three new balls and three new colours while hidden
+  f.param_action(1)->trigger();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(f.preview(i)->isVisible());
+    EXPECT_EQ(f.preview(i)->sprite(), g().next_balls[i]);
+  }
+  f.close();
+  EXPECT_TRUE(read_all(path("winzanbo.ini")).contains("\r\nNext = Yes\r\n"));
+}
+
+TEST_F(menu_test, finish_without_a_place_says_so_then_shows_the_table) {
+  zanbo_form& f = open_form();
+  QString message;
+  QString table_title;
+  when_modal_opens([&](QWidget* box) {
+    if (auto* m = qobject_cast<QMessageBox*>(box)) message = m->text();
+    box->setWindowTitle(box->windowTitle());
+    when_modal_opens([&](QWidget* table) {
+      table_title = table->windowTitle();
+      QTest::keyClick(table, Qt::Key_Escape);
+    });
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  f.game_action(1)->trigger();
+  EXPECT_EQ(message, QStringLiteral("Вы не попали в таблицу победителей."));
+  EXPECT_EQ(table_title, QStringLiteral("Таблица победителей"));
+  EXPECT_EQ(g().game_over, vb_true);
+  EXPECT_FALSE(f.game_action(1)->isEnabled());
+  EXPECT_FALSE(f.game_action(2)->isEnabled());
+  EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 0"));
+  std::string b(81, '.');
+  b[0] = '2';
+  set_board(b);
+  g().game_over = vb_true;
+  press(0);
+  EXPECT_EQ(g().selected, -1);  // the board takes no presses after the end
+}
+
+TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
+  zanbo_form& f = open_form();
+  g().score = 50;
+  when_modal_opens([&](QWidget* name_box) {
+    auto* edit = name_box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("Игрок"));
+    when_modal_opens([&](QWidget* table) { QTest::keyClick(table, Qt::Key_Return); });
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  f.game_action(1)->trigger();
+  EXPECT_EQ(f.winners().winners[0].name, QStringLiteral("Игрок               "));
+  EXPECT_EQ(f.winners().winners[0].points, 50);
+  EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 50"));
+  f.close();
+  const QByteArray table = read_all(path("winzanbo.tbl"));
+  ASSERT_EQ(table.size(), 330);
+  EXPECT_EQ(table.left(5), QByteArray("\xC8\xE3\xF0\xEE\xEA"));
+  EXPECT_EQ(table.mid(20, 2), QByteArray("\x32\x00", 2));
+}
+
+TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {
+  zanbo_form& f = open_form();
+  QString title;
+  when_modal_opens([&](QWidget* w) {
+    title = w->windowTitle();
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  f.param_action(3)->trigger();
+  EXPECT_EQ(title, QStringLiteral("Таблица победителей"));
+
+  QStringList labels;
+  when_modal_opens([&](QWidget* w) {
+    title = w->windowTitle();
+    for (auto* l : w->findChildren<QLabel*>()) labels << l->text();
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  f.help_action(0)->trigger();
+  EXPECT_EQ(title, QStringLiteral("О программе"));
+  EXPECT_TRUE(labels.contains(QStringLiteral("Игра Zanbo для Windows 95")));
+  EXPECT_TRUE(labels.contains(QStringLiteral("версия 2.5")));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(menu_test, about_box_enter_on_ok_closes_it) {
+  zanbo_form& f = open_form();
+  bool had_default_ok = false;
+  when_modal_opens([&](QWidget* w) {
+    auto* ok = w->findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    had_default_ok = ok != nullptr && ok->isDefault() && ok->text() == QStringLiteral("OK");
+    QTest::keyClick(w, Qt::Key_Return);
+  });
+  f.help_action(0)->trigger();
+  EXPECT_TRUE(had_default_ok);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(menu_test, exit_saves_both_files_when_the_table_changed) {
+  zanbo_form& f = open_form();
+  g().score = 7;
+  when_modal_opens([&](QWidget* name_box) {
+    when_modal_opens([&](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); });
+    QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return);
+  });
+  f.game_action(1)->trigger();
+  bool unloaded = false;
+  QObject::connect(&f, &zanbo_form::unloaded, [&] { unloaded = true; });
+  f.game_action(4)->trigger();
+  EXPECT_TRUE(unloaded);
+  EXPECT_EQ(QFile(path("winzanbo.tbl")).size(), 330);
+  EXPECT_TRUE(read_all(path("winzanbo.ini")).startsWith("[Main]\r\n"));
+}
+
+}  // namespace
+}  // namespace zanbo::testing

@@ -1,0 +1,13 @@
+#pragma once
+// Russian texts that screen readers read for the board and the previews.
+#include <QString>
+#include <array>
+
+namespace zanbo {
+
+QString colour_name(int colour);  // "красный" .. "жёлтый"; empty for 0
+QString cell_name(int cell, int value, bool selected);
+QString preview_slot_name(int slot, int colour);
+QString previews_name(const std::array<int, 3>& sprites);
+
+}  // namespace zanbo

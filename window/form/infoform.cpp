@@ -1,0 +1,78 @@
+#include "infoform.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "window/presentation/help_viewer.h"
+
+namespace zanbo {
+
+namespace {
+
+QFont box_font() {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(9.75);
+  return f;
+}
+
+}  // namespace
+
+infoform::infoform(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("infoform"));
+  setWindowTitle(QStringLiteral("О программе"));
+  setFixedSize(304, 168);
+  setModal(true);
+
+  auto* Frame1 = new QFrame(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setFrameShape(QFrame::Box);
+  Frame1->setFrameShadow(QFrame::Sunken);
+  Frame1->setGeometry(8, 0, 200, 161);
+
+  // What is said here is true of this program: its name, its version, what it is built with.
+  const QString texts[6] = {
+      QStringLiteral("Игра Zanbo для Windows 95"),
+      QStringLiteral("версия 2.5"),
+      QStringLiteral("Новая сборка на C++"),
+      QStringLiteral("2026 год"),
+      QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())),
+      QStringLiteral("Справка: клавиша F1"),
+  };
+  for (int i = 0; i < 6; ++i) {
+    auto* l = new QLabel(texts[i], Frame1);
+    l->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    l->setTextFormat(Qt::PlainText);  // an "&" shows as itself
+    l->setFont(box_font());
+    l->adjustSize();
+    if (i == 0) l->resize(std::max(168, l->width()), 16);
+    if (i == 1) l->resize(std::max(66, l->width()), 16);
+    l->move((Frame1->width() - l->width()) / 2, 16 + 24 * i);
+  }
+
+  const char* captions[2] = {"OK", "Справка"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
+    b->setObjectName(QStringLiteral("Command1_%1").arg(i));
+    b->setGeometry(216, 8 + 32 * i, 80, 25);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    if (i == 0) {
+      b->setDefault(true);
+      b->setFocus();
+    }
+  }
+  if (owner != nullptr) move(owner->geometry().center() - rect().center());
+}
+
+void infoform::Command1_Click(int Index) {
+  if (Index == 0) {
+    accept();
+  } else if (Index == 1) {
+    show_help(QStringLiteral("winzanbo.hlp"));
+  }
+}
+
+}  // namespace zanbo

@@ -1,0 +1,432 @@
+#include "zanbo_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QTime>
+#include <cmath>
+
+#include "records/game_end.h"
+#include "records/settings_file.h"
+#include "records/table_file.h"
+#include "window/form/cell_names.h"
+#include "window/form/infoform.h"
+#include "window/form/picture_cell.h"
+#include "window/presentation/help_viewer.h"
+#include "window/presentation/sound_player.h"
+#include "window/presentation/sprites.h"
+
+namespace zanbo {
+
+namespace {
+
+constexpr int twips_per_pixel = 15;
+const QString table_file_name = QStringLiteral("winzanbo.tbl");
+const QString settings_file_name = QStringLiteral("winzanbo.ini");
+const QString help_file_name = QStringLiteral("winzanbo.hlp");
+// Where the client area below the menu bar opens when the settings give no position.
+constexpr QPoint created_client{214, 56};
+
+// The classic desktop colour; Qt offers no portable way to read the desktop's own.
+const QColor desktop_colour{0, 128, 128};
+
+QFont label_font() {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSizeF(9.75);
+  return f;
+}
+
+QLabel* make_label(QWidget* parent, const char* name, const QString& text, QRect place,
+                   bool sized_to_text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setFont(label_font());
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
+  l->setPalette(pal);
+  l->setAlignment(align);
+  l->setGeometry(place);
+  if (sized_to_text) l->adjustSize();
+  return l;
+}
+
+int pixels_from_twips(int twips) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / twips_per_pixel));
+}
+
+}  // namespace
+
+zanbo_form::zanbo_form(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Игра Zanbo для Windows 95"));
+  setWindowIcon(app_icon());
+  build_controls();
+  build_menus();
+  sound_ = std::make_unique<sound_player>();
+  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help_key, &QShortcut::activated, this, [] { show_help(help_file_name); });
+  Timer1.setTimerType(Qt::PreciseTimer);
+  Timer1.setInterval(100);
+  connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
+  Form_Load();
+  Timer1.start();
+}
+
+zanbo_form::~zanbo_form() = default;
+
+void zanbo_form::build_controls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(375, 446);
+  client->setAutoFillBackground(true);
+  QPalette pal = client->palette();
+  pal.setColor(QPalette::Window, desktop_colour);
+  client->setPalette(pal);
+  client->setFocusPolicy(Qt::StrongFocus);
+  setCentralWidget(client);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  label1_ = make_label(client, "label1", QStringLiteral("Следующие:"), {148, 8, 79, 16}, true);
+  player_label_[0] = make_label(client, "player_label0", QStringLiteral("Игрок"), {38, 24, 39, 16}, true);
+  player_label_[1] =
+      make_label(client, "player_label1", QStringLiteral("Победитель"), {280, 24, 80, 16}, true);
+  const auto right = Qt::AlignRight | Qt::AlignVCenter;
+  score_label_[0] = make_label(client, "score_label0", QString(), {15, 48, 90, 16}, false, right);
+  score_label_[1] = make_label(client, "score_label1", QString(), {272, 48, 90, 16}, false, right);
+
+  for (int i = 0; i < 3; ++i) {
+    next_color_[i] = new picture_cell(i, client);
+    next_color_[i]->move(128 + 40 * i, 32);
+  }
+  for (int k = 0; k < cells; ++k) {
+    auto* c = new picture_cell(k, client);
+    c->move(8 + 40 * column_of(k), 80 + 40 * row_of(k));
+    c->setMouseTracking(true);
+    c->installEventFilter(this);
+    connect(c, &picture_cell::pressed, this, [this](int index) {
+      hide_cursor();
+      field_MouseDown(index);
+    });
+    field_[k] = c;
+  }
+}
+
+void zanbo_form::build_menus() {
+  struct item {
+    const char* caption;
+    bool separator;
+  };
+  auto add_menu = [this](int m, const QString& title, std::initializer_list<item> items,
+                         QAction** actions, void (zanbo_form::*handler)(int)) {
+    up_menu_[m] = menuBar()->addMenu(title);
+    int index = 0;
+    for (const item& it : items) {
+      QAction* a = it.separator ? up_menu_[m]->addSeparator()
+                                : up_menu_[m]->addAction(QString::fromUtf8(it.caption));
+      actions[index] = a;
+      const int i = index++;
+      if (it.separator) continue;
+      connect(a, &QAction::triggered, this, [this, a, i, handler](bool checked) {
+        // The handlers flip the check marks themselves; undo Qt's own flip first.
+        if (a->isCheckable()) a->setChecked(!checked);
+        (this->*handler)(i);
+      });
+    }
+  };
+  add_menu(0, QStringLiteral("&Игра"),
+           {{"&Новая", false}, {"&Закончить", false}, {"&Отменить ход", false}, {"-", true},
+            {"&Выход", false}},
+           game_menu_.data(), &zanbo_form::game_menu_Click);
+  add_menu(1, QStringLiteral("&Параметры"),
+           {{"&Звук", false}, {"&Показать следующие", false}, {"-", true},
+            {"&Таблица победителей", false}},
+           param_menu_.data(), &zanbo_form::param_menu_Click);
+  add_menu(2, QStringLiteral("&Справка"), {{"&О программе", false}, {"&Файл справки", false}},
+           help_menu_.data(), &zanbo_form::help_menu_Click);
+  game_menu_[2]->setEnabled(false);
+  for (int i : {0, 1}) {
+    param_menu_[i]->setCheckable(true);
+    param_menu_[i]->setChecked(true);
+  }
+}
+
+QLabel* zanbo_form::label(const char* name) const {
+  return findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+// ---- start-up and exit ----
+
+void zanbo_form::Form_Load() {
+  initgame();
+  game_.newgame();
+  for (int k = 0; k < cells; ++k) update_accessible_cell(k);
+}
+
+void zanbo_form::initgame() {
+  const QTime now = QTime::currentTime();
+  draws_.generator.emplace(static_cast<float>(now.msecsSinceStartOfDay() / 1000.0));
+
+  winners_ = load_winners(table_file_name);
+  game_.set_record(winners_.winners[0].points);
+
+  game_.sound_on = vb_true;
+  param_menu_[1]->setChecked(true);
+  const settings s = read_settings(settings_file_name);
+  game_.sound_on = s.sound_on ? vb_true : vb_false;
+  param_menu_[1]->setChecked(s.show_next);
+  apply_settings_position(s.start_x, s.start_y);
+  param_menu_[0]->setChecked(game_.sound_on != 0);
+  if (!param_menu_[1]->isChecked()) {
+    for (auto* slot : next_color_) slot->hide();
+    label1_->hide();
+  }
+}
+
+void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips) {
+  positions_work_ = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  const QPoint created_position = created_client - QPoint(0, menuBar()->sizeHint().height());
+  read_twips_ = QPoint(x_twips.value_or(created_position.x() * twips_per_pixel),
+                       y_twips.value_or(created_position.y() * twips_per_pixel));
+  move(created_position);
+  if (!positions_work_ || (!x_twips && !y_twips)) return;
+  const QPoint frame(x_twips ? pixels_from_twips(*x_twips) : created_position.x(),
+                     y_twips ? pixels_from_twips(*y_twips) : created_position.y());
+  // A stored place on a monitor that is gone would hide the window; open where it was created.
+  const QRect wanted(frame, sizeHint());
+  bool seen = false;
+  for (const QScreen* s : QGuiApplication::screens()) seen = seen || s->availableGeometry().intersects(wanted);
+  if (!seen) return;
+  move(frame);
+  stored_frame_ = frame;
+}
+
+void zanbo_form::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!stored_frame_ || frame_corrected_) return;
+  frame_corrected_ = true;
+  // Some window managers put the client, not the frame, where a window asked to be before it
+  // was shown; once it is up, put the frame's corner where the settings say.
+  QTimer::singleShot(250, this, [this] {
+    if (stored_frame_ && pos() != *stored_frame_) move(*stored_frame_);
+  });
+}
+
+QPoint zanbo_form::position_twips() const {
+  if (!positions_work_) return read_twips_;
+  return pos() * twips_per_pixel;
+}
+
+void zanbo_form::Form_Unload() {
+  if (winners_.winners_dirty) save_winners(table_file_name, winners_);
+  const QPoint p = position_twips();
+  write_settings(settings_file_name, param_menu_[0]->isChecked(), param_menu_[1]->isChecked(), p.x(),
+                 p.y());
+}
+
+void zanbo_form::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) {
+    unloaded_ = true;
+    Form_Unload();
+    game_.abandon_turn();
+    end_wait_if_done();
+    Timer1.stop();
+    emit unloaded();
+  }
+  event->accept();
+}
+
+// ---- board, menus, clock ----
+
+void zanbo_form::field_MouseDown(int Index) {
+  const int before = game_.selected;
+  game_.field_MouseDown(static_cast<int16>(Index));
+  if (before >= 0) update_accessible_cell(before);
+  if (game_.selected >= 0) update_accessible_cell(game_.selected);
+}
+
+void zanbo_form::game_menu_Click(int Index) {
+  switch (Index) {
+    case 0:
+      game_.newgame();
+      // A removal cut short by the new game must not leave the next one starting mid-way.
+      clock_.vanish_phase = 0;
+      end_wait_if_done();
+      break;
+    case 1:
+      game_.fingame();
+      break;
+    case 2:
+      game_.undo_proc();
+      break;
+    case 4:
+      close();
+      break;
+    default:
+      break;
+  }
+}
+
+void zanbo_form::param_menu_Click(int Index) {
+  switch (Index) {
+    case 0:
+      game_.sound_on = game_.sound_on != 0 ? vb_false : vb_true;
+      param_menu_[0]->setChecked(!param_menu_[0]->isChecked());
+      break;
+    case 1: {
+      const bool show = !param_menu_[1]->isChecked();
+      param_menu_[1]->setChecked(show);
+      label1_->setVisible(show);
+      for (auto* slot : next_color_) slot->setVisible(show);
+      break;
+    }
+    case 3:
+      show_winners_table(this, winners_, game_.new_entry);
+      break;
+    default:
+      break;
+  }
+}
+
+void zanbo_form::help_menu_Click(int Index) {
+  switch (Index) {
+    case 0: {
+      infoform box(this);
+      box.exec();
+      break;
+    }
+    case 1:
+      show_help(help_file_name);
+      break;
+    default:
+      break;
+  }
+}
+
+bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget() == nullptr; }
+
+void zanbo_form::Timer1_Timer() {
+  clock_.Timer1_Timer(game_, window_enabled());
+  end_wait_if_done();
+}
+
+void zanbo_form::end_wait_if_done() {
+  if (removal_loop_ != nullptr && game_.removing == 0) removal_loop_->quit();
+}
+
+// ---- the screen the rules draw on ----
+
+void zanbo_form::show_cell(int cell, int sprite) {
+  field_[cell]->set_sprite(sprite);
+  update_accessible_cell(cell);
+}
+
+void zanbo_form::show_next(int slot, int sprite) {
+  next_color_[slot]->set_sprite(sprite);
+  update_accessible_previews();
+}
+
+void zanbo_form::set_score_text(const std::string& text) {
+  const QString t = QString::fromStdString(text);
+  score_label_[0]->setText(t);
+  score_label_[0]->setAccessibleName(QStringLiteral("Игрок: ") + t.trimmed());
+}
+
+void zanbo_form::set_record_text(const std::string& text) {
+  const QString t = QString::fromStdString(text);
+  score_label_[1]->setText(t);
+  score_label_[1]->setAccessibleName(QStringLiteral("Победитель: ") + t.trimmed());
+}
+
+void zanbo_form::enable_finish(bool on) { game_menu_[1]->setEnabled(on); }
+
+void zanbo_form::enable_undo(bool on) { game_menu_[2]->setEnabled(on); }
+
+void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
+
+void zanbo_form::beep() { QApplication::beep(); }
+
+void zanbo_form::wait_while_removing() {
+  QEventLoop loop;
+  QEventLoop* outer = removal_loop_;
+  removal_loop_ = &loop;
+  QCoreApplication::processEvents();
+  while (game_.removing != 0 && !unloaded_) loop.exec();
+  removal_loop_ = outer;
+}
+
+void zanbo_form::fingame() { finish_game(this, winners_, game_); }
+
+// ---- keyboard cursor and screen readers ----
+
+void zanbo_form::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Left: move_cursor(-1, 0); break;
+    case Qt::Key_Right: move_cursor(1, 0); break;
+    case Qt::Key_Up: move_cursor(0, -1); break;
+    case Qt::Key_Down: move_cursor(0, 1); break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (cursor_ >= 0 && event->modifiers() == Qt::NoModifier) {
+        field_MouseDown(cursor_);
+      } else {
+        QMainWindow::keyPressEvent(event);
+      }
+      return;
+    default:
+      QMainWindow::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void zanbo_form::move_cursor(int d_column, int d_row) {
+  if (cursor_ < 0) {
+    // The first arrow shows the cursor where the player is most likely to start.
+    cursor_ = game_.selected >= 0 ? game_.selected : 40;
+  } else {
+    field_[cursor_]->set_cursor_shown(false);
+    const int c = std::clamp(column_of(cursor_) + d_column, 0, side - 1);
+    const int r = std::clamp(row_of(cursor_) + d_row, 0, side - 1);
+    cursor_ = r * side + c;
+  }
+  field_[cursor_]->set_cursor_shown(true);
+  centralWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void zanbo_form::hide_cursor() {
+  if (cursor_ < 0) return;
+  field_[cursor_]->set_cursor_shown(false);
+  cursor_ = -1;
+}
+
+bool zanbo_form::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove && qobject_cast<picture_cell*>(watched) != nullptr) hide_cursor();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void zanbo_form::update_accessible_cell(int k) {
+  field_[k]->setAccessibleName(cell_name(k, game_.board[k], game_.selected == k));
+}
+
+void zanbo_form::update_accessible_previews() {
+  std::array<int, 3> shown{};
+  for (int i = 0; i < 3; ++i) {
+    shown[i] = next_color_[i]->sprite();
+    next_color_[i]->setAccessibleName(preview_slot_name(i, shown[i] > 0 ? (shown[i] - 1) % 7 + 1 : 0));
+  }
+  label1_->setAccessibleName(previews_name(shown));
+}
+
+}  // namespace zanbo

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: owns the running game, shows what the rules tell it, owns the clock.
+#include <QMainWindow>
+#include <QPoint>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "records/winner_record.h"
+#include "rules/game.h"
+#include "window/form/animation_clock.h"
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QMenu;
+
+namespace zanbo {
+
+class picture_cell;
+class sound_player;
+
+class zanbo_form final : public QMainWindow, public ::zanbo::screen {
+  Q_OBJECT
+
+ public:
+  explicit zanbo_form(QWidget* parent = nullptr);
+  ~zanbo_form() override;
+
+  // What the rules ask of the window.
+  void show_cell(int cell, int sprite) override;
+  void show_next(int slot, int sprite) override;
+  void set_score_text(const std::string& text) override;
+  void set_record_text(const std::string& text) override;
+  void enable_finish(bool on) override;
+  void enable_undo(bool on) override;
+  void play(sound s, play_mode m) override;
+  void beep() override;
+  void wait_while_removing() override;
+  void fingame() override;
+
+  // Event handlers under the names the rest of the program knows them by.
+  void field_MouseDown(int Index);
+  void game_menu_Click(int Index);
+  void param_menu_Click(int Index);
+  void help_menu_Click(int Index);
+  void Timer1_Timer();
+
+  // For tests and tools that look inside.
+  game& state() { return game_; }
+  const winners_table& winners() const { return winners_; }
+  animation_clock& clock() { return clock_; }
+  picture_cell* cell(int k) const { return field_[k]; }
+  picture_cell* preview(int i) const { return next_color_[i]; }
+  QLabel* label(const char* name) const;
+  QAction* game_action(int i) const { return game_menu_[i]; }
+  QAction* param_action(int i) const { return param_menu_[i]; }
+  QAction* help_action(int i) const { return help_menu_[i]; }
+  QTimer& timer() { return Timer1; }
+  int cursor_cell() const { return cursor_; }
+  // The frame position that will be written at exit, in twips.
+  QPoint position_twips() const;
+
+ signals:
+  // The window has been unloaded (files saved); the program ends with it.
+  void unloaded();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class form_draws final : public draws {
+   public:
+    std::optional<seeded_draws> generator;
+    double u() override { return generator->u(); }
+  };
+
+  void build_controls();
+  void build_menus();
+  void Form_Load();
+  void initgame();
+  void Form_Unload();
+  void apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips);
+  void end_wait_if_done();
+  bool window_enabled() const;
+  void move_cursor(int d_column, int d_row);
+  void hide_cursor();
+  void update_accessible_cell(int k);
+  void update_accessible_previews();
+
+  form_draws draws_;
+  game game_{*this, draws_};
+  animation_clock clock_;
+  winners_table winners_;
+  std::unique_ptr<sound_player> sound_;
+  QTimer Timer1;
+
+  QLabel* label1_ = nullptr;
+  std::array<QLabel*, 2> player_label_{};
+  std::array<QLabel*, 2> score_label_{};
+  std::array<picture_cell*, cells> field_{};
+  std::array<picture_cell*, 3> next_color_{};
+  std::array<QMenu*, 3> up_menu_{};
+  std::array<QAction*, 5> game_menu_{};
+  std::array<QAction*, 4> param_menu_{};
+  std::array<QAction*, 2> help_menu_{};
+
+  QEventLoop* removal_loop_ = nullptr;
+  bool unloaded_ = false;
+  int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
+
+  // Where the window was placed from the settings (frame, pixels), and whether positions
+  // can be applied at all on this platform.
+  std::optional<QPoint> stored_frame_;
+  QPoint read_twips_;
+  bool positions_work_ = true;
+  bool frame_corrected_ = false;
+};
+
+}  // namespace zanbo
