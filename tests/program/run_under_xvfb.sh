@@ -56,6 +56,10 @@ for k in $(seq 0 80); do
   if [ "$rgb" = "176,176,176" ]; then
     tiles=$((tiles + 1))
   else
+    IFS=, read -r r g b <<<"$rgb"
+    hi=$(( r > g ? (r > b ? r : b) : (g > b ? g : b) ))
+    lo=$(( r < g ? (r < b ? r : b) : (g < b ? g : b) ))
+    [ $((hi - lo)) -gt 60 ] || fail "cell $k shows neither the tile nor a ball ($rgb)"
     balls=$((balls + 1))
   fi
 done
