@@ -1,0 +1,191 @@
+#pragma once
+// Test doubles for the rules: draws read from a script, and a screen that records every request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/draws.h"
+#include "rules/game.h"
+#include "rules/screen.h"
+
+namespace zanbo::testing {
+
+// Hands out the u values it was given, in order; running dry is a test failure.
+class scripted_draws final : public draws {
+ public:
+  scripted_draws() = default;
+  scripted_draws(std::initializer_list<double> us) : script_(us) {}
+
+  void add(std::initializer_list<double> us) { script_.insert(script_.end(), us); }
+  void add(double u) { script_.push_back(u); }
+  double u() override {
+    if (next_ >= script_.size()) {
+      ADD_FAILURE() << "more draws taken than scripted (" << script_.size() << ")";
+      return 0.0;
+    }
+    return script_[next_++];
+  }
+  std::size_t used() const { return next_; }
+  std::size_t left() const { return script_.size() - next_; }
+
+ private:
+  std::vector<double> script_;
+  std::size_t next_ = 0;
+};
+
+// The u value that makes random_cell give `cell`, and random_colour give `c`.
+inline double cell_u(int cell) { return (cell + 0.5) / cells; }
+inline double colour_u(int c) { return (c - 0.5) / colours; }
+
+struct call {
+  enum kind { cell, next, score_text, record_text, finish, undo, play, beep, wait, fingame, frame };
+  kind what;
+  int a = 0;  // cell, slot, enabled state, sound
+  int b = 0;  // sprite, play mode
+  std::string text{};
+  bool operator==(const call&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const call& c) {
+  static constexpr const char* names[] = {"cell",  "next", "score_text", "record_text", "finish", "undo",
+                                          "play",  "beep", "wait",       "fingame",     "frame"};
+  os << names[c.what] << "(" << c.a << ", " << c.b;
+  if (!c.text.empty()) os << ", \"" << c.text << "\"";
+  return os << ")";
+}
+
+// Records every request in order. The removal wait plays the animation's three frames on the
+// removed cells itself (recorded as `frame` calls) and clears `removing`, so a turn runs to its end.
+class recording_screen final : public screen {
+ public:
+  std::vector<call> log;
+  game* g = nullptr;
+  // Runs once inside the next removal wait, as a menu command dispatched there would.
+  std::function<void()> during_wait;
+
+  void show_cell(int cell, int sprite) override { log.push_back({call::cell, cell, sprite}); }
+  void show_next(int slot, int sprite) override { log.push_back({call::next, slot, sprite}); }
+  void set_score_text(const std::string& t) override { log.push_back({call::score_text, 0, 0, t}); }
+  void set_record_text(const std::string& t) override { log.push_back({call::record_text, 0, 0, t}); }
+  void enable_finish(bool on) override { log.push_back({call::finish, on ? 1 : 0}); }
+  void enable_undo(bool on) override { log.push_back({call::undo, on ? 1 : 0}); }
+  void play(sound s, play_mode m) override {
+    log.push_back({call::play, static_cast<int>(s), static_cast<int>(m)});
+  }
+  void beep() override { log.push_back({call::beep}); }
+  void fingame() override { log.push_back({call::fingame}); }
+
+  void wait_while_removing() override {
+    log.push_back({call::wait});
+    if (g == nullptr) {
+      ADD_FAILURE() << "removal wait without a game attached";
+      return;
+    }
+    if (!g->removing) ADD_FAILURE() << "removal wait entered with `removing` false";
+    if (during_wait) std::exchange(during_wait, nullptr)();
+    // The clock animates only while a removal is pending; a new game in the wait stops it.
+    if (!g->removing) return;
+    const int colour = g->removed_color;
+    for (const int sprite : {medium_ball(colour), small_ball(colour), empty_tile}) {
+      for (int k = 1; k <= g->cell_list_top; ++k) log.push_back({call::frame, g->cell_list[k], sprite});
+    }
+    g->removing = vb_false;
+  }
+
+  std::vector<call> only(call::kind k) const {
+    std::vector<call> out;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(out), [k](const call& c) { return c.what == k; });
+    return out;
+  }
+  int count(call::kind k) const {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [k](const call& c) { return c.what == k; }));
+  }
+  bool played(sound s) const {
+    return std::any_of(log.begin(), log.end(),
+                       [s](const call& c) { return c.what == call::play && c.a == static_cast<int>(s); });
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const call& c : log)
+      if (c.what == call::score_text) out.push_back(c.text);
+    return out;
+  }
+};
+
+using board_t = std::array<cell_value, cells>;
+
+// A board drawn as nine rows of nine: '.' empty, '1'..'7' a colour.
+inline board_t board_from(std::initializer_list<std::string_view> rows) {
+  board_t b{};
+  EXPECT_EQ(rows.size(), 9u) << "a board has nine rows";
+  int r = 0;
+  for (std::string_view row : rows) {
+    EXPECT_EQ(row.size(), 9u) << "row " << r << " needs nine cells";
+    for (int c = 0; c < 9 && c < static_cast<int>(row.size()); ++c)
+      b[r * 9 + c] = row[c] == '.' ? 0 : static_cast<cell_value>(row[c] - '0');
+    ++r;
+  }
+  return b;
+}
+
+inline int balls_on(const board_t& b) {
+  return static_cast<int>(std::count_if(b.begin(), b.end(), [](cell_value v) { return v != 0; }));
+}
+
+// The state invariants that hold between events.
+inline ::testing::AssertionResult invariants_hold(const game& g) {
+  int balls = 0;
+  for (int k = 0; k < cells; ++k) {
+    if (g.board[k] > 7) return ::testing::AssertionFailure() << "cell " << k << " holds " << int{g.board[k]};
+    if (g.board[k] != 0) ++balls;
+  }
+  if (balls != g.ball_count)
+    return ::testing::AssertionFailure() << "ball_count " << int{g.ball_count} << " but " << balls << " balls";
+  if (g.selected != -1 && (g.selected < 0 || g.selected >= cells || g.board[g.selected] == 0))
+    return ::testing::AssertionFailure() << "selected " << g.selected << " is not a ball";
+  for (int i = 0; i < 3; ++i)
+    if (g.next_balls[i] < 1 || g.next_balls[i] > 7)
+      return ::testing::AssertionFailure() << "next_balls(" << i << ") is " << int{g.next_balls[i]};
+  if (g.removing) return ::testing::AssertionFailure() << "a removal is still pending";
+  return ::testing::AssertionSuccess();
+}
+
+// A game on a board of our choosing, with a recording screen and scripted draws.
+class game_fixture : public ::testing::Test {
+ protected:
+  recording_screen scr;
+  scripted_draws rnd;
+  game g{scr, rnd};
+
+  game_fixture() {
+    scr.g = &g;
+    g.selected = -1;
+    g.sound_on = vb_true;
+    g.next_balls = {1, 2, 3};
+  }
+
+  void set_board(const board_t& b) {
+    g.board = b;
+    g.ball_count = static_cast<std::uint8_t>(balls_on(b));
+  }
+  void set_board(std::initializer_list<std::string_view> rows) { set_board(board_from(rows)); }
+  void put(std::initializer_list<int> cells_, cell_value colour) {
+    for (int k : cells_) g.board[k] = colour;
+    g.ball_count = static_cast<std::uint8_t>(balls_on(g.board));
+  }
+  // A press on a ball, then on the target cell.
+  void move(int from, int to) {
+    g.field_MouseDown(static_cast<int16>(from));
+    g.field_MouseDown(static_cast<int16>(to));
+  }
+  // The draws of one new ball: its cell, then its slot's next colour.
+  void script_ball(int cell, int next_colour) { rnd.add({cell_u(cell), colour_u(next_colour)}); }
+};
+
+}  // namespace zanbo::testing
