@@ -45,11 +45,12 @@ void game::place_new_balls() {
     const int cell = free_cell_probe(board, random_cell(rnd_));
     board[cell] = next_balls[k];
     scr_.show_cell(cell, large_ball(next_balls[k]));
+    // Counted before the test, so a game end during its removal wait still finds the count right.
+    ++ball_count;
     was_removed(static_cast<int16>(cell), vb_false);
     if (game_serial != serial) return;  // a new game or a game end ran during the removal wait
     next_balls[k] = static_cast<cell_value>(random_colour(rnd_));
     scr_.show_next(k, large_ball(next_balls[k]));
-    ++ball_count;
     if (ball_count == cells) {
       fingame();
       return;
