@@ -1,0 +1,129 @@
+// The help viewer: where it looks, what it shows, and that it stays out of the game's way.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "window/presentation/help_viewer.h"
+
+namespace zanbo {
+namespace {
+
+void write_file(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+class HelpViewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    for (const char* d : {"work", "beside", "data"}) {
+      ASSERT_TRUE(QDir(tmp.path()).mkpath(d));
+      dirs << tmp.filePath(d);
+    }
+  }
+  QString in(int dir) const { return QDir(dirs[dir]).filePath("winzanbo.hlp"); }
+
+  QTemporaryDir tmp;
+  QStringList dirs;
+};
+
+TEST_F(HelpViewer, SearchOrderIsWorkingDirectoryThenBesideTheProgramThenData) {
+  const QStringList d = help_search_dirs();
+  ASSERT_EQ(d.size(), 3);
+  EXPECT_EQ(d[0], QDir::currentPath());
+  EXPECT_EQ(d[1], QCoreApplication::applicationDirPath());
+  EXPECT_EQ(d[2], QStringLiteral(ZANBO_DATA_DIR));
+}
+
+TEST_F(HelpViewer, TheFirstFolderHoldingTheFileWins) {
+  const struct {
+    std::vector<int> present;
+    int found;  // -1: none
+  } cases[] = {
+      {{0, 1, 2}, 0}, {{1, 2}, 1}, {{2}, 2}, {{0, 2}, 0}, {{}, -1},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) QFile::remove(in(i));
+    for (int i : c.present) write_file(in(i), "<p>x</p>");
+    const QString found = find_help_file("winzanbo.hlp", dirs);
+    EXPECT_EQ(found, c.found < 0 ? QString() : QFileInfo(in(c.found)).absoluteFilePath()) << c.found;
+  }
+}
+
+TEST_F(HelpViewer, AFolderOfThatNameIsNotTheFile) {
+  ASSERT_TRUE(QDir(dirs[0]).mkdir("winzanbo.hlp"));
+  write_file(in(2), "<p>x</p>");
+  EXPECT_EQ(find_help_file("winzanbo.hlp", dirs), QFileInfo(in(2)).absoluteFilePath());
+  EXPECT_TRUE(find_help_file("", dirs).isEmpty());
+}
+
+TEST_F(HelpViewer, ShowsTheFoundFileAtItsStart) {
+  QByteArray doc = "<html><body><h1>Начало</h1>";
+  for (int i = 0; i < 300; ++i) doc += "<p>строка</p>";
+  doc += "<h2><a name=\"end\"></a>Конец</h2></body></html>";
+  write_file(in(1), doc);
+  help_viewer viewer;
+  viewer.resize(300, 200);
+  viewer.show();
+  ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
+  EXPECT_EQ(viewer.file(), QFileInfo(in(1)).absoluteFilePath());
+  EXPECT_TRUE(viewer.toPlainText().startsWith("Начало"));
+  // Opened again after reading further down, it goes back to the start.
+  viewer.scrollToAnchor("end");
+  ASSERT_GT(viewer.verticalScrollBar()->value(), 0);
+  ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
+  EXPECT_EQ(viewer.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(HelpViewer, SaysSoWhenNothingIsFound) {
+  help_viewer viewer;
+  write_file(in(0), "<p>old</p>");
+  ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
+  QFile::remove(in(0));
+  EXPECT_FALSE(viewer.open("winzanbo.hlp", dirs));
+  EXPECT_TRUE(viewer.file().isEmpty());
+  const QString text = viewer.toPlainText();
+  EXPECT_TRUE(text.contains("Файл справки «winzanbo.hlp» не найден")) << text.toStdString();
+  for (const QString& d : dirs) EXPECT_TRUE(text.contains(d)) << d.toStdString();
+  EXPECT_FALSE(text.contains("old"));
+}
+
+TEST_F(HelpViewer, ShowHelpOpensOneWindowThatBlocksNothing) {
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dirs[0]));
+  write_file(in(0), "<h1>Справка из рабочей папки</h1>");
+  help_viewer* w = show_help("winzanbo.hlp");
+  QDir::setCurrent(before);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->windowModality(), Qt::NonModal);
+  EXPECT_FALSE(w->testAttribute(Qt::WA_QuitOnClose));  // closing the game still ends the program
+  EXPECT_TRUE(w->toPlainText().contains("Справка из рабочей папки"));
+  EXPECT_EQ(show_help("nothing-here.hlp"), w);  // the same window, now with the note
+  EXPECT_TRUE(w->toPlainText().contains("не найден"));
+  delete w;
+}
+
+TEST(HelpDocument, CoversTheGameTheMenusAndTheFiles) {
+  QFile f(QStringLiteral(ZANBO_HELP_SOURCE));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  help_viewer viewer;
+  viewer.setHtml(QString::fromUtf8(f.readAll()));
+  const QString text = viewer.toPlainText();
+  for (const char* needle :
+       {"Игра", "Новая", "Закончить", "Отменить ход", "Выход", "Параметры", "Звук", "Показать следующие",
+        "Таблица победителей", "Справка", "О программе", "Файл справки", "2 × N − 5", "winzanbo.tbl",
+        "winzanbo.ini", "F1", "Пробел", "Enter", "стрелками"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
+  EXPECT_FALSE(text.contains('&'));
+}
+
+}  // namespace
+}  // namespace zanbo

@@ -1,0 +1,216 @@
+// The sprites as pixels: the bevelled tile, the balls' size, colours, light and rim, at several scales.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "window/presentation/sprite_painter.h"
+
+namespace zanbo {
+namespace {
+
+int red(std::uint32_t c) { return (c >> 16) & 0xFF; }
+int green(std::uint32_t c) { return (c >> 8) & 0xFF; }
+int blue(std::uint32_t c) { return c & 0xFF; }
+
+struct bevel_case {
+  double scale;
+  int x, y;
+  std::uint32_t expected;
+};
+
+TEST(SpritePainter, TileFaceAndBevel) {
+  const bevel_case cases[] = {
+      {1, 20, 20, tile_face},  {1, 0, 0, tile_light},   {1, 39, 39, tile_dark},
+      {1, 1, 20, tile_light},  {1, 2, 20, tile_face},   {1, 20, 1, tile_light},
+      {1, 20, 2, tile_face},   {1, 38, 20, tile_dark},  {1, 37, 20, tile_face},
+      {1, 20, 38, tile_dark},  {1, 20, 37, tile_face},
+      // Top-right and bottom-left: light above the diagonal, dark on and below it.
+      {1, 38, 0, tile_light},  {1, 39, 0, tile_dark},   {1, 37, 1, tile_light},
+      {1, 38, 1, tile_dark},   {1, 0, 38, tile_light},  {1, 0, 39, tile_dark},
+      {1, 1, 37, tile_light},  {1, 1, 38, tile_dark},
+      // At scale 2 the bevel is 4 device pixels wide.
+      {2, 3, 40, tile_light},  {2, 4, 40, tile_face},   {2, 76, 40, tile_dark},
+      {2, 75, 40, tile_face},  {2, 40, 79, tile_dark},  {2, 77, 1, tile_light},
+      {2, 78, 1, tile_dark},
+  };
+  for (const auto& c : cases) {
+    const rgb_image tile = paint_sprite(0, c.scale);
+    EXPECT_EQ(tile.at(c.x, c.y), c.expected) << "scale " << c.scale << " at " << c.x << "," << c.y;
+  }
+}
+
+TEST(SpritePainter, SideIsCeilingOfFortyTimesScale) {
+  const struct {
+    double scale;
+    int side;
+  } cases[] = {{1, 40}, {2, 80}, {1.25, 50}, {1.5, 60}, {1.1, 44}, {1.33, 54}, {0, 40}, {-2, 40}};
+  for (const auto& c : cases) {
+    const rgb_image img = paint_sprite(3, c.scale);
+    EXPECT_EQ(img.width, c.side) << c.scale;
+    EXPECT_EQ(img.height, c.side) << c.scale;
+    EXPECT_EQ(img.pixels.size(), static_cast<std::size_t>(c.side) * c.side) << c.scale;
+  }
+}
+
+TEST(SpritePainter, NumbersOutsideTheRangeGiveTheEmptyTile) {
+  const rgb_image tile = paint_sprite(0, 1);
+  for (int sprite : {-1, 22, 100}) EXPECT_EQ(paint_sprite(sprite, 1).pixels, tile.pixels) << sprite;
+}
+
+struct ball_case {
+  int sprite;
+  std::uint32_t centre;
+  int diameter;
+};
+
+// c large, c + 7 medium, c + 14 small ball of colour c.
+const ball_case balls[] = {
+    {1, 0xF00000, 31},  {8, 0xF00000, 25},  {15, 0xF00000, 21},  // red
+    {2, 0x00CA00, 31},  {9, 0x00CA00, 25},  {16, 0x00CA00, 21},  // green
+    {3, 0x0000F0, 31},  {10, 0x0000F0, 25}, {17, 0x0000F0, 21},  // blue
+    {4, 0xF000F0, 31},  {11, 0xF000F0, 25}, {18, 0xF000F0, 21},  // magenta
+    {5, 0x00F0F0, 31},  {12, 0x00F0F0, 25}, {19, 0x00F0F0, 21},  // cyan
+    {6, 0x944D37, 31},  {13, 0x944D37, 25}, {20, 0x944D37, 21},  // brown
+    {7, 0xF0F000, 31},  {14, 0xF0F000, 25}, {21, 0xF0F000, 21},  // yellow
+};
+
+// Pixels of a row (or column) through the centre that differ from the bare tile.
+int painted_run(const rgb_image& ball, const rgb_image& tile, bool across) {
+  const int mid = static_cast<int>(ball.width * 20.5 / 40);  // through the centre of pixel (20, 20)
+  int n = 0;
+  for (int i = 0; i < ball.width; ++i) {
+    const int x = across ? i : mid, y = across ? mid : i;
+    n += ball.at(x, y) != tile.at(x, y);
+  }
+  return n;
+}
+
+TEST(SpritePainter, BallsHaveTheirCentreColourAndDiameter) {
+  for (double scale : {1.0, 2.0, 3.0}) {
+    const rgb_image tile = paint_sprite(0, scale);
+    for (const auto& b : balls) {
+      const rgb_image img = paint_sprite(b.sprite, scale);
+      // The centre of pixel (20, 20) in logical units, in device pixels.
+      const int c = static_cast<int>(std::floor(20.5 * scale));
+      EXPECT_EQ(img.at(c, c), b.centre) << "sprite " << b.sprite << " scale " << scale;
+      EXPECT_EQ(painted_run(img, tile, true), std::lround(b.diameter * scale))
+          << "sprite " << b.sprite << " scale " << scale;
+      EXPECT_EQ(painted_run(img, tile, false), std::lround(b.diameter * scale))
+          << "sprite " << b.sprite << " scale " << scale;
+    }
+  }
+}
+
+TEST(SpritePainter, OutsideTheBallEverySpriteIsTheTile) {
+  const rgb_image tile = paint_sprite(0, 1);
+  for (const auto& b : balls) {
+    const rgb_image img = paint_sprite(b.sprite, 1);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (std::hypot(x + 0.5 - 20.5, y + 0.5 - 20.5) > b.diameter / 2.0 + 1) {
+          ASSERT_EQ(img.at(x, y), tile.at(x, y)) << "sprite " << b.sprite << " at " << x << "," << y;
+        }
+  }
+}
+
+TEST(SpritePainter, HighlightSpotUpAndLeftOfTheCentre) {
+  const struct {
+    int sprite;
+    int x, y;  // where the spot shows its own colour
+    std::uint32_t spot;
+  } cases[] = {
+      {1, 15, 16, 0xFFB7B7}, {8, 16, 17, 0xFFB7B7}, {15, 17, 17, 0xFFB7B7},
+      {6, 15, 16, 0xFFD9CC}, {13, 16, 17, 0xFFD9CC}, {20, 17, 17, 0xFFD9CC},
+      {3, 15, 16, 0xB7B7FF}, {14, 16, 17, 0xFFFFB7},
+  };
+  for (const auto& c : cases) {
+    const rgb_image img = paint_sprite(c.sprite, 1);
+    EXPECT_EQ(img.at(c.x, c.y), c.spot) << "sprite " << c.sprite;
+    // It is a small spot: three pixels further towards the centre the ball's own colour is back.
+    const std::uint32_t beyond = img.at(c.x + 3, c.y + 3);
+    EXPECT_NE(beyond, c.spot) << "sprite " << c.sprite;
+  }
+}
+
+TEST(SpritePainter, LitFromTheUpperLeft) {
+  // Brown shows the light without the cap: about (177, 93, 66) up-left, (73, 37, 26) down-right.
+  const rgb_image brown = paint_sprite(6, 1);
+  const std::uint32_t lit = brown.at(10, 10), shade = brown.at(30, 30);
+  EXPECT_NEAR(red(lit), 177, 6);
+  EXPECT_NEAR(green(lit), 93, 4);
+  EXPECT_NEAR(blue(lit), 66, 4);
+  EXPECT_NEAR(red(shade), 73, 6);
+  EXPECT_NEAR(green(shade), 37, 4);
+  EXPECT_NEAR(blue(shade), 26, 4);
+  // Red saturates on the lit side rather than wrapping round.
+  const rgb_image r = paint_sprite(1, 1);
+  EXPECT_EQ(r.at(10, 10), 0xFF0000u);
+  EXPECT_NEAR(red(r.at(30, 30)), 119, 6);
+  // From the centre down to the lower-right rim the ball only darkens.
+  for (int i = 20; i < 29; ++i) EXPECT_LE(red(brown.at(i + 1, i + 1)), red(brown.at(i, i))) << i;
+}
+
+TEST(SpritePainter, RimBlendsWithTheFace) {
+  // Rim pixels are part ball, part grey face: the green ball's red and blue lie between 0 and 176,
+  // on the lit and on the shaded side alike.
+  for (double scale : {1.0, 2.0, 3.0}) {
+    const rgb_image img = paint_sprite(2, scale);
+    int upper_left = 0, lower_right = 0;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        const double dx = (x + 0.5) / scale - 20.5, dy = (y + 0.5) / scale - 20.5;
+        if (std::abs(std::hypot(dx, dy) - 15.5) > 1) continue;
+        const std::uint32_t p = img.at(x, y);
+        if (red(p) > 0 && red(p) < 176 && blue(p) > 0 && blue(p) < 176) {
+          upper_left += dx < 0 && dy < 0;
+          lower_right += dx > 0 && dy > 0;
+        }
+      }
+    }
+    EXPECT_GT(upper_left, 0) << scale;
+    EXPECT_GT(lower_right, 0) << scale;
+  }
+}
+
+TEST(SpritePainter, ScaleTwoIsDrawnNotEnlarged) {
+  for (int sprite : {1, 8, 15}) {
+    const rgb_image small = paint_sprite(sprite, 1), big = paint_sprite(sprite, 2);
+    const double r = ball_diameter(sprite) / 2.0;
+    int differs = 0, uneven_blocks = 0, blends = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (std::abs(std::hypot(x + 0.5 - 20.5, y + 0.5 - 20.5) - r) > 1) continue;  // rim only
+        const std::uint32_t block[4] = {big.at(2 * x, 2 * y), big.at(2 * x + 1, 2 * y),
+                                        big.at(2 * x, 2 * y + 1), big.at(2 * x + 1, 2 * y + 1)};
+        for (std::uint32_t p : block) {
+          differs += p != small.at(x, y);
+          blends += green(p) > 0 && green(p) < 176;  // red ball over the grey face
+        }
+        uneven_blocks += !(block[0] == block[1] && block[1] == block[2] && block[2] == block[3]);
+      }
+    }
+    EXPECT_GT(differs, 0) << "sprite " << sprite;
+    EXPECT_GT(uneven_blocks, 0) << "sprite " << sprite;
+    EXPECT_GT(blends, 0) << "sprite " << sprite;
+  }
+}
+
+TEST(SpritePainter, IconIsABallOnATileAtEverySize) {
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const rgb_image icon = paint_icon(size);
+    ASSERT_EQ(icon.width, size);
+    ASSERT_EQ(icon.height, size);
+    EXPECT_EQ(icon.at(0, 0), tile_light) << size;
+    EXPECT_EQ(icon.at(size - 1, size - 1), tile_dark) << size;
+    const std::uint32_t middle = icon.at(size / 2, size / 2);
+    EXPECT_GT(red(middle), 200) << size;
+    EXPECT_LT(green(middle), 40) << size;
+  }
+  EXPECT_EQ(paint_icon(0).width, 0);
+  EXPECT_TRUE(paint_icon(-5).pixels.empty());
+}
+
+}  // namespace
+}  // namespace zanbo

@@ -1,0 +1,49 @@
+// Sprites as pixmaps at a device pixel ratio, and the icon's sizes.
+#include <gtest/gtest.h>
+
+#include "window/presentation/sprites.h"
+
+namespace zanbo {
+namespace {
+
+TEST(SpritePixmap, PaintedAtTheDevicePixelRatio) {
+  const struct {
+    qreal dpr;
+    int device;
+  } cases[] = {{1, 40}, {2, 80}, {1.5, 60}, {1.25, 50}};
+  for (const auto& c : cases) {
+    for (int sprite : {0, 3, 12, 21}) {
+      const QPixmap pm = sprite_pixmap(sprite, c.dpr);
+      EXPECT_EQ(pm.size(), QSize(c.device, c.device)) << c.dpr;
+      EXPECT_DOUBLE_EQ(pm.devicePixelRatio(), c.dpr);
+      EXPECT_EQ(pm.deviceIndependentSize().toSize(), QSize(40, 40)) << c.dpr;
+      // The pixels are the painter's at that scale, not an enlargement.
+      const rgb_image want = paint_sprite(sprite, c.dpr);
+      const QImage got = pm.toImage();
+      for (int y = 0; y < c.device; y += 7)
+        for (int x = 0; x < c.device; x += 3)
+          ASSERT_EQ(got.pixel(x, y) & 0xFFFFFFu, want.at(x, y)) << sprite << " " << c.dpr;
+    }
+  }
+}
+
+TEST(SpritePixmap, ACachedPixmapBelongsToItsRatio) {
+  const QPixmap one = sprite_pixmap(1, 1), two = sprite_pixmap(1, 2), again = sprite_pixmap(1, 1);
+  EXPECT_EQ(one.width(), 40);
+  EXPECT_EQ(two.width(), 80);
+  EXPECT_EQ(again.width(), 40);
+  EXPECT_EQ(sprite_pixmap(2, 1).toImage().pixel(20, 20) & 0xFFFFFFu, 0x00CA00u);
+}
+
+TEST(AppIcon, CarriesEverySizeAndTheWindowsThirtyTwo) {
+  const QIcon icon = app_icon();
+  const QList<QSize> sizes = icon.availableSizes();
+  for (int s : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
+  const QImage small = icon.pixmap(QSize(32, 32), 1.0).toImage();
+  EXPECT_EQ(small.size(), QSize(32, 32));
+  const rgb_image want = paint_icon(32);
+  EXPECT_EQ(small.pixel(16, 16) & 0xFFFFFFu, want.at(16, 16));
+}
+
+}  // namespace
+}  // namespace zanbo

@@ -1,0 +1,18 @@
+# The sprite painter (plain C++), and the Qt layer over it: pixmaps, icon, sounds, help viewer.
+add_library(zanbo_sprites STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprite_painter.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprite_painter.h)
+target_include_directories(zanbo_sprites PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+set_target_properties(zanbo_sprites PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+
+add_library(zanbo_presentation STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/help_viewer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/help_viewer.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_player.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_player.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprites.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprites.h)
+target_include_directories(zanbo_presentation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+target_link_libraries(zanbo_presentation PUBLIC zanbo_sprites zanbo_rules zanbo_assets
+  Qt6::Widgets Qt6::Multimedia)
+target_compile_definitions(zanbo_presentation PRIVATE ZANBO_DATA_DIR="${ZANBO_DATA_DIR}")

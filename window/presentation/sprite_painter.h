@@ -1,0 +1,39 @@
+#pragma once
+// The 22 sprites and the program's icon, computed as plain pixels at any scale.
+// Kept free of any toolkit so the pictures can be tested and reused by the build-time generators.
+#include <cstdint>
+#include <vector>
+
+namespace zanbo {
+
+struct rgb_image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row-major
+
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+inline constexpr int sprite_side = 40;  // logical size of a cell picture
+
+// Device pixels of one side of a sprite painted at `scale` (ceil(40 * scale), at least 1).
+int sprite_device_side(double scale);
+
+// Sprite 0..21 (0 the empty tile, c large, c + 7 medium, c + 14 small ball of colour c), painted
+// from its geometry directly at `scale`, so a HiDPI sprite is drawn, not enlarged.
+// Numbers outside 0..21 give the empty tile; a scale that is not positive counts as 1.
+rgb_image paint_sprite(int sprite, double scale);
+
+// The program's icon (a ball on a tile) as a square of `size` pixels; empty when size < 1.
+rgb_image paint_icon(int size);
+
+// Facts of the pictures, for the window and the tests.
+std::uint32_t ball_centre_colour(int colour);     // colour 1..7, 0 otherwise
+std::uint32_t ball_highlight_colour(int colour);  // colour 1..7, 0 otherwise
+int ball_diameter(int sprite);                     // logical pixels; 0 for the empty tile
+
+inline constexpr std::uint32_t tile_face = 0xB0B0B0;   // 176, 176, 176
+inline constexpr std::uint32_t tile_light = 0xECECEC;  // 236, 236, 236
+inline constexpr std::uint32_t tile_dark = 0x646464;   // 100, 100, 100
+
+}  // namespace zanbo

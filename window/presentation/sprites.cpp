@@ -1,0 +1,35 @@
+#include "window/presentation/sprites.h"
+
+#include <QPixmapCache>
+
+namespace zanbo {
+
+QImage to_qimage(const rgb_image& img) {
+  QImage out(img.width, img.height, QImage::Format_RGB32);
+  for (int y = 0; y < img.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < img.width; ++x) line[x] = 0xFF000000u | img.at(x, y);
+  }
+  return out;
+}
+
+QPixmap sprite_pixmap(int sprite, qreal dpr) {
+  if (!(dpr > 0)) dpr = 1.0;
+  // QPixmapCache rather than a static map: it goes away with the application, before the pixmaps' backend.
+  const QString key = QStringLiteral("zanbo-sprite-%1-%2").arg(sprite).arg(dpr, 0, 'g', 6);
+  QPixmap pm;
+  if (QPixmapCache::find(key, &pm)) return pm;
+  pm = QPixmap::fromImage(to_qimage(paint_sprite(sprite, dpr)));
+  pm.setDevicePixelRatio(dpr);
+  QPixmapCache::insert(key, pm);
+  return pm;
+}
+
+QIcon app_icon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256})
+    icon.addPixmap(QPixmap::fromImage(to_qimage(paint_icon(size))));
+  return icon;
+}
+
+}  // namespace zanbo

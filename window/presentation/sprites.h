@@ -1,0 +1,19 @@
+#pragma once
+// The sprites and the icon as Qt pictures, painted at the screen's device pixel ratio.
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include "window/presentation/sprite_painter.h"
+
+namespace zanbo {
+
+QImage to_qimage(const rgb_image& img);
+
+// Sprite 0..21 as a pixmap of 40 x 40 logical pixels and ceil(40 * dpr) device pixels; cached per dpr.
+QPixmap sprite_pixmap(int sprite, qreal dpr = 1.0);
+
+// The window icon (32 x 32) together with the sizes a desktop asks for.
+QIcon app_icon();
+
+}  // namespace zanbo
