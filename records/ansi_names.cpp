@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 #include "records/winner_record.h"
 
 namespace zanbo {
@@ -13,32 +15,34 @@ constexpr const char* code_page = "windows-1251";
 
 QString decode_name(QByteArrayView bytes) {
   QStringDecoder decoder(code_page);
-  QString name;
-  name.reserve(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const QString c = decoder.decode(bytes.sliced(i, 1));
-    // The code page maps every byte; should a conversion ever fail, keep the byte's own value.
-    if (decoder.hasError() || c.size() != 1) {
-      decoder.resetState();
-      name.append(QChar(static_cast<unsigned char>(bytes[i])));
-    } else {
-      name.append(c);
-    }
-  }
+  QString name = decoder.decode(bytes);
+  if (!decoder.hasError() && name.size() == bytes.size()) return name;
+  // The code page maps every byte to one character; should a conversion ever fail, keep the bytes' own
+  // values instead, one character each.
+  name.clear();
+  for (const char b : bytes) name.append(QChar(static_cast<unsigned char>(b)));
   return name;
 }
 
 QByteArray encode_name(const QString& name) {
   QByteArray out;
   out.reserve(name_length);
+  // Made anew in place after a failure: resetState() leaves the ICU converter's error standing, and a
+  // moved encoder's error reports go astray.
+  std::optional<QStringEncoder> encoder;
+  encoder.emplace(code_page);
   qsizetype i = 0;
   while (i < name.size() && out.size() < name_length) {
     // One code point at a time, so that a character the page lacks becomes exactly one "?".
     const qsizetype n =
         (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) ? 2 : 1;
-    QStringEncoder encoder(code_page);
-    const QByteArray b = encoder.encode(QStringView(name).sliced(i, n));
-    out.append(encoder.hasError() || b.size() != 1 ? QByteArray("?") : b);
+    const QByteArray b = encoder->encode(QStringView(name).sliced(i, n));
+    if (encoder->hasError() || b.size() != 1) {
+      out.append('?');
+      encoder.emplace(code_page);
+    } else {
+      out.append(b);
+    }
     i += n;
   }
   if (out.size() < name_length) out.append(QByteArray(name_length - out.size(), ' '));
