@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# Usage: run_under_xvfb.sh PROGRAM SCREEN_CHECK [SCALE]
 # Starts the program in a fresh folder under a private Xvfb, checks what its window shows,
 # quits through the menu and checks the two files it leaves behind.
 set -euo pipefail
 prog=$(readlink -f "$1")
-scale=${2:-1}
+checker=$(readlink -f "$2")
+scale=${3:-1}
 work=$(mktemp -d)
 trap 'kill ${ppid:-} ${xpid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -15,7 +17,7 @@ for n in $(seq 70 99); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=":$n"; break; fi
 done
 [ -n "$disp" ] || fail "no free X display"
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$disp" -screen 0 $((1024 * scale))x$((768 * scale))x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xpid=$!
 for _ in $(seq 50); do DISPLAY=$disp xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$disp xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
@@ -44,27 +46,12 @@ menu_h=$(( HEIGHT - 446 * scale ))
 [ "$WIDTH" -eq $((375 * scale)) ] || fail "window width $WIDTH, expected $((375 * scale))"
 [ "$menu_h" -gt 0 ] || fail "no room for the menu bar (height $HEIGHT)"
 
-# The centre of every cell must be the tile's grey (176) or a ball colour; five balls at the start.
-balls=0
-tiles=0
-for k in $(seq 0 80); do
-  col=$((k % 9)); row=$((k / 9))
-  px=$((client_x + (8 + 40 * col + 20) * scale))
-  py=$((client_y + menu_h + (80 + 40 * row + 20) * scale))
-  # A few pixels down and right of the centre: below the highlight spot, in the ball's body.
-  rgb=$(convert "$shot" -format '%[fx:int(255*p{'$((px + 6 * scale))','$((py + 6 * scale))'}.r)],%[fx:int(255*p{'$((px + 6 * scale))','$((py + 6 * scale))'}.g)],%[fx:int(255*p{'$((px + 6 * scale))','$((py + 6 * scale))'}.b)]' info:)
-  if [ "$rgb" = "176,176,176" ]; then
-    tiles=$((tiles + 1))
-  else
-    IFS=, read -r r g b <<<"$rgb"
-    hi=$(( r > g ? (r > b ? r : b) : (g > b ? g : b) ))
-    lo=$(( r < g ? (r < b ? r : b) : (g < b ? g : b) ))
-    [ $((hi - lo)) -gt 60 ] || fail "cell $k shows neither the tile nor a ball ($rgb)"
-    balls=$((balls + 1))
-  fi
-done
+# Every cell must show exactly a sprite as our painter draws it at this scale; five balls at the start.
+cells=$("$checker" "$shot" "$client_x" "$((client_y + menu_h))" "$scale") || fail "a cell shows no sprite: $cells"
+balls=$(tr ' ' '\n' <<<"$cells" | grep -cxE '[1-7]' || true)
+tiles=$(tr ' ' '\n' <<<"$cells" | grep -cx '0' || true)
 echo "cells: $tiles tiles, $balls balls"
-[ "$balls" -eq 5 ] || fail "expected 5 balls on the board, saw $balls"
+[ "$balls" -eq 5 ] && [ "$tiles" -eq 76 ] || fail "expected 5 balls and 76 tiles: $cells"
 
 # Quit through the menu: open "Игра", step up to its last item "Выход", press Enter.
 DISPLAY=$disp xdotool mousemove $((client_x + 20 * scale)) $((client_y + menu_h / 2)) click 1
