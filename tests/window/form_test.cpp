@@ -1,6 +1,7 @@
 // The real main window, offscreen, in a temporary working directory.
 #include <QAction>
 #include <QFile>
+#include <QMenuBar>
 #include <QMessageBox>
 
 #include "form_fixture.h"
@@ -68,6 +69,37 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
   EXPECT_FALSE(f.param_action(1)->isChecked());
   EXPECT_FALSE(f.param_action(0)->isChecked());
   EXPECT_EQ(g().sound_on, vb_false);
+}
+
+TEST_F(form_test, stored_positions_apply_even_partly_off_screen_but_never_wholly_off) {
+  struct position_case {
+    const char* rows;
+    QPoint written;  // twips at exit
+  };
+  const int created_y = (56 - zanbo_form().menuBar()->sizeHint().height()) * 15;
+  const position_case cases[] = {
+      {"StartX = 1500\r\nStartY = -90\r\n", {1500, -90}},
+      {"StartX = 0\r\nStartY = 0\r\n", {0, 0}},
+      {"StartX = 1500000\r\nStartY = 1500000\r\n", {3210, created_y}},
+      {"StartX = -90000\r\nStartY = 300\r\n", {3210, created_y}},
+      {"", {3210, created_y}},
+  };
+  for (const position_case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    QFile ini(path("winzanbo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QByteArray("[Main]\r\n") + c.rows);
+    ini.close();
+    zanbo_form& f = open_form();
+    EXPECT_EQ(f.position_twips(), c.written);
+    f.close();
+    const QByteArray text = read_all(path("winzanbo.ini"));
+    EXPECT_TRUE(text.contains(QStringLiteral("StartX = %1\r\nStartY = %2\r\n")
+                                  .arg(c.written.x())
+                                  .arg(c.written.y())
+                                  .toLatin1()))
+        << text.toStdString();
+  }
 }
 
 TEST_F(form_test, a_press_of_any_mouse_button_selects_a_ball) {
