@@ -11,6 +11,6 @@ for name in table settings; do
   corpus="$build/corpus-$name"
   mkdir -p "$corpus" "$build/crashes-$name"
   echo "fuzzing the $name reader for ${seconds}s"
-  "$build/zanbo_fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+  "$build/fuzz/zanbo_fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$build/crashes-$name/" "$corpus" "fuzz/corpus/$name"
 done
