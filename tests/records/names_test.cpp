@@ -10,6 +10,9 @@ namespace {
 const QString twenty_blanks(20, QChar(u' '));
 
 TEST(FittedName, CutsAndFillsToTwentyCharacters) {
+  const char16_t stray_units[] = {0x654E, 0xDA6A, 0x284E, 0x2020, 0x2327, 0x2020, 0x0E46, 0x6A65, 0x001C, 0x6800,
+                                  0x2020, 0x2327, 0x2020, 0x0E46, 0xDA65, 0xDF4E, 0xDF14, 0x20EF, 0xDF4E};
+  const QString stray = QString::fromUtf16(stray_units, 19);
   struct example {
     QString typed, stored;
   } const examples[] = {
@@ -22,6 +25,8 @@ TEST(FittedName, CutsAndFillsToTwentyCharacters) {
       // A surrogate pair across the 20th code unit is dropped whole, not halved.
       {QStringLiteral("ABCDEFGHIJKLMNOPQRS") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("Z"),
        QStringLiteral("ABCDEFGHIJKLMNOPQRS ")},
+      // Even after stray halves of pairs, which upset the search for character boundaries.
+      {stray + QChar(0xDA5D) + QChar(0xDFE8) + QStringLiteral("x"), stray + QStringLiteral(" ")},
       // So is a letter whose accent would fall outside the field.
       {QStringLiteral("ABCDEFGHIJKLMNOPQRSe\u0301"), QStringLiteral("ABCDEFGHIJKLMNOPQRS ")},
   };
