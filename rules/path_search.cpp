@@ -1,81 +1,108 @@
+#include <cstdint>
+
 #include "game.h"
 
 namespace zanbo {
 
 namespace {
 
-enum direction : int16 { left = 0, up = 1, right = 2, down = 3 };
-constexpr int offset[4] = {-1, -9, +1, +9};
-constexpr int d_column[4] = {-1, 0, +1, 0};
-constexpr int d_row[4] = {0, -1, 0, +1};
+enum direction : std::int8_t { left = 0, up = 1, right = 2, down = 3, none = -1 };
 
-using order = std::array<direction, 4>;
+// Towards the target first; columns are compared before rows. Indexed by where the target lies:
+// (column sign + 1) * 3 + (row sign + 1). The middle entry (target reached) is never used.
+constexpr direction orders[9][4] = {
+    {left, up, right, down},  {left, down, right, up}, {left, down, right, up},
+    {up, down, left, right},  {none, none, none, none}, {down, up, left, right},
+    {right, up, left, down},  {right, down, left, up}, {right, down, left, up},
+};
 
-// Towards the target first; columns are compared before rows.
-const order* preference(int column, int row, int t_column, int t_row) {
-  static constexpr order left_above{left, up, right, down};
-  static constexpr order left_level_or_below{left, down, right, up};
-  static constexpr order right_above{right, up, left, down};
-  static constexpr order right_level_or_below{right, down, left, up};
-  static constexpr order same_above{up, down, left, right};
-  static constexpr order same_below{down, up, left, right};
-  if (t_column < column) return t_row < row ? &left_above : &left_level_or_below;
-  if (t_column > column) return t_row < row ? &right_above : &right_level_or_below;
-  if (t_row < row) return &same_above;
-  if (t_row > row) return &same_below;
-  return nullptr;  // reached
+constexpr int sign(int v) { return (v > 0) - (v < 0); }
+
+// Left -1, up -9, right +1, down +9, and the coordinate each one changes.
+constexpr int step_sign(int d) { return (d & 2) != 0 ? 1 : -1; }
+constexpr int d_row_of(int d) { return (d & 1) != 0 ? step_sign(d) : 0; }
+constexpr int d_column_of(int d) { return (d & 1) != 0 ? 0 : step_sign(d); }
+constexpr int offset_of(int d) { return (d & 1) != 0 ? 9 * step_sign(d) : step_sign(d); }
+
+// The first open direction of each order, for every set of open directions (bit d: d is open),
+// so that choosing a step is one look-up rather than a chain of branches.
+struct step {
+  direction d;
+  std::int8_t offset, d_row, d_column;
+};
+struct choice_table {
+  step first[9][16];
+};
+
+constexpr choice_table make_choices() {
+  choice_table t{};
+  for (int o = 0; o < 9; ++o) {
+    for (int open = 0; open < 16; ++open) {
+      t.first[o][open] = {none, 0, 0, 0};
+      for (const direction d : orders[o]) {
+        if (d != none && (open & (1 << d)) != 0) {
+          t.first[o][open] = {d, static_cast<std::int8_t>(offset_of(d)), static_cast<std::int8_t>(d_row_of(d)),
+                              static_cast<std::int8_t>(d_column_of(d))};
+          break;
+        }
+      }
+    }
+  }
+  return t;
 }
+constexpr choice_table choices = make_choices();
+
 
 }  // namespace
 
 // A depth-first walk without recursion: `board` itself is the visited set, `cell_list` the stack.
 vb_bool game::found_path(int16 i, int16 j) {
-  cell_list_top = 0;
+  // The stack height lives in a register during the walk; the marks written to the board would
+  // otherwise force it back to memory at every step. It is 0 again whenever the walk returns.
+  int top = 0;
   vb_bool result = vb_false;
+  cell_value* const b = board.data();
   int cell = i;
   int row = row_of(i);
   int column = column_of(i);
   const int t_row = row_of(j);
   const int t_column = column_of(j);
   for (;;) {
-    const bool open[4] = {
-        column > 0 && board[cell - 1] == 0,
-        row > 0 && board[cell - 9] == 0,
-        column < 8 && board[cell + 1] == 0,
-        row < 8 && board[cell + 9] == 0,
-    };
-    const order* prefs = preference(column, row, t_column, t_row);
-    if (prefs == nullptr) {
+    const int where = (sign(t_column - column) + 1) * 3 + sign(t_row - row) + 1;
+    if (where == 4) {
       result = vb_true;
-      cell_list_top = 0;
+      top = 0;
       break;
     }
-    int chosen = -1;
-    for (const direction d : *prefs) {
-      if (open[d]) {
-        chosen = d;
-        break;
-      }
-    }
-    if (chosen >= 0) {
-      cell += offset[chosen];
-      column += d_column[chosen];
-      row += d_row[chosen];
-      board[cell] = visited_mark;
-      ++cell_list_top;
-      cell_list[cell_list_top] = static_cast<int16>(chosen);
+    // A neighbour off the board is read as the current cell (a ball or a mark) and masked off,
+    // so the walk never reads outside the board and never wraps round a row's end.
+    // A neighbour off the board is read as the current cell (a ball or a mark) and masked off,
+    // so the walk never reads outside the board and never wraps round a row's end.
+    const bool has_left = column > 0, has_up = row > 0, has_right = column < 8, has_down = row < 8;
+    const unsigned open = unsigned{has_left && b[cell - int{has_left}] == 0} |
+                          unsigned{has_up && b[cell - 9 * int{has_up}] == 0} << 1 |
+                          unsigned{has_right && b[cell + int{has_right}] == 0} << 2 |
+                          unsigned{has_down && b[cell + 9 * int{has_down}] == 0} << 3;
+    const direction chosen = choices.first[where][open].d;
+    if (chosen != none) {
+      cell += offset_of(chosen);
+      row += d_row_of(chosen);
+      column += d_column_of(chosen);
+      b[cell] = visited_mark;
+      ++top;
+      cell_list[top] = chosen;
       continue;
     }
-    if (cell_list_top == 0) break;
-    const int back = cell_list[cell_list_top];
-    cell -= offset[back];
-    column -= d_column[back];
-    row -= d_row[back];
-    --cell_list_top;
+    if (top == 0) break;
+    const int back = cell_list[top];
+    cell -= offset_of(back);
+    row -= d_row_of(back);
+    column -= d_column_of(back);
+    --top;
   }
-  for (auto& v : board) {
-    if (v == visited_mark) v = 0;
-  }
+  cell_list_top = static_cast<int16>(top);
+  // Written without a branch so the wipe runs in vector registers instead of mispredicting per cell.
+  for (auto& v : board) v = v == visited_mark ? cell_value{0} : v;
   return result;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "game.h"
 
@@ -6,42 +7,44 @@ namespace zanbo {
 
 namespace {
 
-struct side_walk {
-  int step;
-  bool (*stop)(int i);
+// Across, down, then the two diagonals, each as its first side's step and its second side's; on
+// the last one the side of larger indices comes first.
+constexpr int side_steps[4][2] = {{-1, +1}, {-9, +9}, {-10, +10}, {+8, -8}};
+
+// How far a side may walk from each cell before it would leave the board or wrap round a row,
+// worked out once so the scan needs no edge test per step.
+struct side_room {
+  std::int8_t steps[cells][4][2];
 };
 
-struct axis {
-  side_walk first, second;
-};
-
-bool top_row(int i) { return i < 9; }
-bool bottom_row(int i) { return i > 71; }
-bool left_column(int i) { return column_of(i) == 0; }
-bool right_column(int i) { return column_of(i) == 8; }
-
-// Across, down, then the two diagonals; on the last one the side of larger indices comes first.
-constexpr axis axes[4] = {
-    {{-1, left_column}, {+1, right_column}},
-    {{-9, top_row}, {+9, bottom_row}},
-    {{-10, [](int i) { return top_row(i) || left_column(i); }},
-     {+10, [](int i) { return bottom_row(i) || right_column(i); }}},
-    {{+8, [](int i) { return bottom_row(i) || left_column(i); }},
-     {-8, [](int i) { return top_row(i) || right_column(i); }}},
-};
+constexpr side_room make_room() {
+  side_room r{};
+  for (int k = 0; k < cells; ++k) {
+    const int row = row_of(k), column = column_of(k);
+    const int up = row, down = 8 - row, left = column, right = 8 - column;
+    const int room[4][2] = {{left, right},
+                            {up, down},
+                            {std::min(up, left), std::min(down, right)},
+                            {std::min(down, left), std::min(up, right)}};
+    for (int a = 0; a < 4; ++a)
+      for (int s = 0; s < 2; ++s) r.steps[k][a][s] = static_cast<std::int8_t>(room[a][s]);
+  }
+  return r;
+}
+constexpr side_room room = make_room();
 
 }  // namespace
 
 vb_bool game::was_removed(int16 Index, vb_bool flag) {
   cell_list_top = 0;
   const cell_value colour = board[Index];
-  for (const axis& a : axes) {
+  for (int a = 0; a < 4; ++a) {
     std::array<int16, 9> axis_cells{};  // entries 1..8
     int16 axis_count = 0;
-    for (const side_walk& s : {a.first, a.second}) {
+    for (int side = 0; side < 2; ++side) {
       int i = Index;
-      while (!s.stop(i)) {
-        i += s.step;
+      for (int n = room.steps[Index][a][side]; n > 0; --n) {
+        i += side_steps[a][side];
         if (board[i] != colour) break;
         ++axis_count;
         axis_cells[axis_count] = static_cast<int16>(i);
