@@ -4,7 +4,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz install deb deb-check clean
 
 all: build
 
@@ -28,5 +28,25 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@bash scripts/bench.sh build-bench
 
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+install: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --install $(BUILD)
+
+# A Debian package built in a tree of its own, for /usr.
+deb: deps
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZANBO_TESTS=OFF >/dev/null
+	@cmake --build build-deb -j $(JOBS)
+	@cd build-deb && cpack -G DEB
+	@ls -1 build-deb/*.deb
+
+# Installs the package on this machine and starts the installed program under Xvfb.
+deb-check: deb build
+	@bash scripts/check_deb.sh build-deb/winzanbo_$$(sed -n 's/^project(zanbo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)_amd64.deb $(BUILD)/tests/program/screen_check
+
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-fuzz
+	rm -rf $(BUILD) build-bench build-asan build-fuzz build-deb

@@ -2,14 +2,14 @@
 # Installs the Debian packages the project needs that are missing; quick when all are there.
 set -eu
 packages=(
-  g++ make cmake pkg-config
+  g++ make cmake pkg-config dpkg-dev file
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
   libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick xdotool
   fonts-dejavu-core
-  sox
+  sox desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do
