@@ -120,8 +120,9 @@ TEST_F(form_test, a_move_that_completes_nothing_brings_three_balls) {
   press(80);
   EXPECT_EQ(g().board[80], 1);
   EXPECT_EQ(f.cell(80)->sprite(), 1);
-  EXPECT_EQ(f.cell(0)->sprite(), 0);
   EXPECT_EQ(g().ball_count, 4);
+  // A new ball may land on the cell the move left; every cell shows what the board holds.
+  for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board[k]) << k;
   EXPECT_EQ(balls_shown(f), 4);
   EXPECT_TRUE(f.game_action(2)->isEnabled());
 }
