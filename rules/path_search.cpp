@@ -26,23 +26,18 @@ constexpr int offset_of(int d) { return (d & 1) != 0 ? 9 * step_sign(d) : step_s
 
 // The first open direction of each order, for every set of open directions (bit d: d is open),
 // so that choosing a step is one look-up rather than a chain of branches.
-struct step {
-  direction d;
-  std::int8_t offset, d_row, d_column;
-};
 struct choice_table {
-  step first[9][16];
+  direction first[9][16];
 };
 
 constexpr choice_table make_choices() {
   choice_table t{};
   for (int o = 0; o < 9; ++o) {
     for (int open = 0; open < 16; ++open) {
-      t.first[o][open] = {none, 0, 0, 0};
+      t.first[o][open] = none;
       for (const direction d : orders[o]) {
         if (d != none && (open & (1 << d)) != 0) {
-          t.first[o][open] = {d, static_cast<std::int8_t>(offset_of(d)), static_cast<std::int8_t>(d_row_of(d)),
-                              static_cast<std::int8_t>(d_column_of(d))};
+          t.first[o][open] = d;
           break;
         }
       }
@@ -51,7 +46,6 @@ constexpr choice_table make_choices() {
   return t;
 }
 constexpr choice_table choices = make_choices();
-
 
 }  // namespace
 
@@ -74,16 +68,12 @@ vb_bool game::found_path(int16 i, int16 j) {
       top = 0;
       break;
     }
-    // A neighbour off the board is read as the current cell (a ball or a mark) and masked off,
-    // so the walk never reads outside the board and never wraps round a row's end.
-    // A neighbour off the board is read as the current cell (a ball or a mark) and masked off,
-    // so the walk never reads outside the board and never wraps round a row's end.
-    const bool has_left = column > 0, has_up = row > 0, has_right = column < 8, has_down = row < 8;
-    const unsigned open = unsigned{has_left && b[cell - int{has_left}] == 0} |
-                          unsigned{has_up && b[cell - 9 * int{has_up}] == 0} << 1 |
-                          unsigned{has_right && b[cell + int{has_right}] == 0} << 2 |
-                          unsigned{has_down && b[cell + 9 * int{has_down}] == 0} << 3;
-    const direction chosen = choices.first[where][open].d;
+    // A neighbour beyond an edge is never read, so the walk never wraps round a row's end.
+    const unsigned open = unsigned{column > 0 && b[cell - 1] == 0} |
+                          unsigned{row > 0 && b[cell - 9] == 0} << 1 |
+                          unsigned{column < 8 && b[cell + 1] == 0} << 2 |
+                          unsigned{row < 8 && b[cell + 9] == 0} << 3;
+    const direction chosen = choices.first[where][open];
     if (chosen != none) {
       cell += offset_of(chosen);
       row += d_row_of(chosen);
