@@ -1,0 +1,185 @@
+// Plays the rules headless for a given number of moves of random legal play, checking every invariant of
+// the state after each step, and exits 1 at the first one broken with the seed and step to replay it.
+// Usage: rules_soak MOVES [SEED]
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rules/draws.h"
+#include "rules/game.h"
+
+using namespace zanbo;
+
+namespace {
+
+using board_t = std::array<cell_value, cells>;
+
+unsigned long seed_used = 0;
+long step = 0;
+
+[[noreturn]] void fail(const game& g, const std::string& what) {
+  std::fprintf(stderr, "FAIL at step %ld (seed %lu): %s\nboard:\n", step, seed_used, what.c_str());
+  for (int k = 0; k < cells; ++k) std::fprintf(stderr, "%d%c", int{g.board[k]}, k % 9 == 8 ? '\n' : ' ');
+  std::exit(1);
+}
+
+// The window's part, reduced to what keeps a turn going: the removal wait ends at once.
+class quiet_screen final : public screen {
+ public:
+  game* g = nullptr;
+  long game_ends = 0, removals = 0;
+  void show_cell(int, int) override {}
+  void show_next(int, int) override {}
+  void set_score_text(const std::string&) override {}
+  void set_record_text(const std::string&) override {}
+  void enable_finish(bool) override {}
+  void enable_undo(bool) override {}
+  void play(sound, play_mode) override {}
+  void beep() override {}
+  void fingame() override { ++game_ends; }
+  void wait_while_removing() override {
+    ++removals;
+    if (g->cell_list_top < 5) fail(*g, "a removal of fewer than five balls");
+    for (int k = 1; k <= g->cell_list_top; ++k)
+      if (g->board[g->cell_list[k]] != 0) fail(*g, "a removed cell still holds a ball");
+    g->removing = vb_false;
+  }
+};
+
+int balls_on(const board_t& b) {
+  return static_cast<int>(std::count_if(b.begin(), b.end(), [](cell_value v) { return v != 0; }));
+}
+
+// Empty cells reachable from `from` by steps across and down, found independently of the rules' walk.
+std::vector<int> reachable_from(const board_t& b, int from) {
+  std::vector<int> out, todo{from};
+  std::array<bool, cells> seen{};
+  seen[from] = true;
+  while (!todo.empty()) {
+    const int k = todo.back();
+    todo.pop_back();
+    const int r = row_of(k), c = column_of(k);
+    for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1}) {
+      if (n < 0 || seen[n] || b[n] != 0) continue;
+      seen[n] = true;
+      out.push_back(n);
+      todo.push_back(n);
+    }
+  }
+  return out;
+}
+
+void check_position(const game& g, const board_t& b, const std::array<cell_value, 3>& next, int count, int score,
+                    const char* which) {
+  for (int k = 0; k < cells; ++k)
+    if (b[k] > colours) fail(g, std::string(which) + ": cell " + std::to_string(k) + " holds " + std::to_string(b[k]));
+  if (balls_on(b) != count)
+    fail(g, std::string(which) + ": count " + std::to_string(count) + " but " + std::to_string(balls_on(b)) +
+                " balls on the board");
+  for (int i = 0; i < 3; ++i)
+    if (next[i] < 1 || next[i] > colours) fail(g, std::string(which) + ": a next ball of colour " + std::to_string(next[i]));
+  if (score < 0 || score > 32767) fail(g, std::string(which) + ": score " + std::to_string(score));
+}
+
+void check_invariants(const game& g) {
+  check_position(g, g.board, g.next_balls, g.ball_count, g.score, "the board");
+  // The snapshot is what Undo would bring back: it must be a position as consistent as the board.
+  check_position(g, g.undo_board, g.undo_next, g.undo_count, g.undo_score, "the undo snapshot");
+  if (g.selected != -1 && (g.selected < 0 || g.selected >= cells || g.board[g.selected] == 0))
+    fail(g, "selected is " + std::to_string(g.selected) + ", not a ball");
+  if (g.removing != 0) fail(g, "a removal is still pending between steps");
+  if ((g.game_over != 0) != (g.ball_count == cells)) fail(g, "game over and a full board disagree");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s MOVES [SEED]\n", argv[0]);
+    return 2;
+  }
+  const long moves_wanted = std::atol(argv[1]);
+  seed_used = argc > 2 ? std::stoul(argv[2]) : 20240601;
+  std::mt19937_64 player(seed_used);
+  quiet_screen scr;
+  seeded_draws rnd(static_cast<float>(seed_used % 86400) + 0.5f);
+  game g(scr, rnd);
+  scr.g = &g;
+  g.sound_on = vb_true;
+
+  const auto started = std::chrono::steady_clock::now();
+  long moves = 0, games = 0, undos = 0;
+  g.newgame();
+  ++games;
+  for (step = 0; moves < moves_wanted; ++step) {
+    if (g.game_over != 0) {
+      g.newgame();
+      ++games;
+      if (g.ball_count != 5 || g.score != 0 || g.undo_enabled) fail(g, "a new game does not start afresh");
+      check_invariants(g);
+      continue;
+    }
+    // A random ball that can move, to a random empty cell it can reach.
+    std::vector<int> movable;
+    std::vector<std::vector<int>> targets(cells);
+    for (int k = 0; k < cells; ++k) {
+      if (g.board[k] == 0) continue;
+      targets[k] = reachable_from(g.board, k);
+      if (!targets[k].empty()) movable.push_back(k);
+    }
+    if (movable.empty()) {
+      // Only an emptied board has no move (five balls lined up and taken away at once).
+      if (g.ball_count != 0) fail(g, "a board with balls and empty cells but no move");
+      g.newgame();
+      ++games;
+      continue;
+    }
+    const int from = movable[player() % movable.size()];
+    const int to = targets[from][player() % targets[from].size()];
+
+    // The walk itself on a reachable and, when there is one, an unreachable cell: it answers like the
+    // search above, leaves the board as it found it and its stack empty.
+    const board_t before = g.board;
+    std::vector<int> unreachable;
+    for (int k = 0; k < cells; ++k)
+      if (g.board[k] == 0 && std::find(targets[from].begin(), targets[from].end(), k) == targets[from].end())
+        unreachable.push_back(k);
+    if (g.found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0) fail(g, "the walk misses a reachable cell");
+    if (g.cell_list_top != 0 || g.board != before) fail(g, "the walk left its stack or marks behind");
+    if (!unreachable.empty()) {
+      const int far = unreachable[player() % unreachable.size()];
+      if (g.found_path(static_cast<int16>(from), static_cast<int16>(far)) != 0)
+        fail(g, "the walk reaches a cell cut off from " + std::to_string(from));
+      if (g.cell_list_top != 0 || g.board != before) fail(g, "a failed walk left its stack or marks behind");
+    }
+
+    const auto next_before = g.next_balls;
+    const int count_before = g.ball_count, score_before = g.score;
+    g.field_MouseDown(static_cast<int16>(from));
+    if (g.selected != from) fail(g, "a press on a ball does not select it");
+    g.field_MouseDown(static_cast<int16>(to));
+    ++moves;
+    if (g.selected != -1) fail(g, "a legal move was refused");
+    if (g.score < score_before) fail(g, "the score went down");
+    check_invariants(g);
+
+    if (g.undo_enabled && player() % 20 == 0) {
+      g.undo_proc();
+      ++undos;
+      if (g.board != before || g.next_balls != next_before || g.ball_count != count_before || g.score != score_before)
+        fail(g, "undo did not bring back the position before the move");
+      if (g.undo_enabled) fail(g, "undo stays offered after use");
+      check_invariants(g);
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("%ld moves in %ld games (seed %lu): %ld filled the board, %ld removals, %ld undos; %.1f s\n", moves,
+              games, seed_used, scr.game_ends, scr.removals, undos, seconds);
+  return 0;
+}
