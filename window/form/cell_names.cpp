@@ -8,7 +8,7 @@ namespace zanbo {
 
 QString colour_name(int colour) {
   static const char* const names[] = {"",        "красный", "зелёный",    "синий",
-                                      "пурпурный", "голубой", "коричневый", "жёлтый"};
+                                      "фиолетовый", "голубой", "коричневый", "жёлтый"};
   if (colour < 1 || colour > colours) return {};
   return QString::fromUtf8(names[colour]);
 }
