@@ -29,26 +29,29 @@ QString existing(const QString& path) { return QFile::exists(path) ? path : QStr
 constexpr std::array all_sounds{sound::s1, sound::s2, sound::s3, sound::s4};
 
 // A few instances per sound: re-triggering one QSoundEffect replays stale data, so each request gets its own.
+// They are made on first use: a dozen loaded effects at start-up cost memory and time before the first frame,
+// and a game played silent never needs them. A fresh instance plays as soon as its sample has loaded.
 class qt_backend final : public sound_backend {
  public:
   qt_backend() {
     for (sound s : all_sounds) {
       auto& slot = slots_[index(s)];
       slot.duration = sound_duration(s);
-      const QString path = sound_playback_resource(sound_name(s));
-      if (path.isEmpty()) continue;
-      for (int i = 0; i < pool_size; ++i) {
-        auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl(QStringLiteral("qrc") + path));
-        slot.pool.push_back(std::move(effect));
-      }
+      slot.source = sound_playback_resource(sound_name(s));
     }
   }
 
   void start(sound s) override {
     auto& slot = slots_[index(s)];
-    if (slot.pool.empty()) return;
-    slot.next = (slot.next + 1) % slot.pool.size();
+    if (slot.source.isEmpty()) return;
+    if (slot.pool.size() < pool_size) {
+      auto effect = std::make_unique<QSoundEffect>();
+      effect->setSource(QUrl(QStringLiteral("qrc") + slot.source));
+      slot.pool.push_back(std::move(effect));
+      slot.next = slot.pool.size() - 1;
+    } else {
+      slot.next = (slot.next + 1) % slot.pool.size();
+    }
     slot.pool[slot.next]->play();
   }
 
@@ -60,8 +63,9 @@ class qt_backend final : public sound_backend {
   std::chrono::microseconds duration(sound s) const override { return slots_[index(s)].duration; }
 
  private:
-  static constexpr int pool_size = 3;
+  static constexpr std::size_t pool_size = 3;
   struct slot_t {
+    QString source;  // empty when the program carries no such sound
     std::vector<std::unique_ptr<QSoundEffect>> pool;
     std::size_t next = 0;
     std::chrono::microseconds duration{0};
