@@ -70,7 +70,7 @@ zanbo_form::zanbo_form(QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Игра Zanbo для Windows 95"));
-  setWindowIcon(app_icon());
+  setWindowIcon(window_icon());
   build_controls();
   build_menus();
   sound_ = std::make_unique<sound_player>();

@@ -25,11 +25,18 @@ QPixmap sprite_pixmap(int sprite, qreal dpr) {
   return pm;
 }
 
-QIcon app_icon() {
+namespace {
+
+QIcon icon_of_sizes(std::initializer_list<int> sizes) {
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256})
-    icon.addPixmap(QPixmap::fromImage(to_qimage(paint_icon(size))));
+  for (int size : sizes) icon.addPixmap(QPixmap::fromImage(to_qimage(paint_icon(size))));
   return icon;
 }
+
+}  // namespace
+
+QIcon app_icon() { return icon_of_sizes({16, 32, 48, 64, 128, 256}); }
+
+QIcon window_icon() { return icon_of_sizes({16, 32, 48, 64}); }
 
 }  // namespace zanbo

@@ -15,5 +15,8 @@ QPixmap sprite_pixmap(int sprite, qreal dpr = 1.0);
 
 // The window icon (32 x 32) together with the sizes a desktop asks for.
 QIcon app_icon();
+// The sizes a window manager shows beside a window (title bar, task switcher); the larger ones come
+// from the installed icon theme, so the window need not paint and send them at every start.
+QIcon window_icon();
 
 }  // namespace zanbo
