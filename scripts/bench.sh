@@ -2,12 +2,12 @@
 # Runs the benchmarks of a build and prints their figures: scripts/bench.sh BUILD_DIR
 # First the whole program against a bare Qt window of the same size and menus (start-up to first
 # frame, peak memory, idle CPU, the clock) under a private Xvfb, then the rules' Google Benchmarks.
-# ZANBO_BENCH_RUNS (9), ZANBO_BENCH_IDLE_SECONDS (10), ZANBO_BENCH_CLOCK_SECONDS (30) change the lengths.
+# ZANBO_BENCH_RUNS (11), ZANBO_BENCH_IDLE_SECONDS (10), ZANBO_BENCH_CLOCK_SECONDS (30) change the lengths.
 set -euo pipefail
 build="${1:-build-bench}"
 dir="$build/bench"
 [ -d "$dir" ] || { echo "no benchmarks in $dir (configure with -DZANBO_BENCH=ON)" >&2; exit 1; }
-runs="${ZANBO_BENCH_RUNS:-9}"
+runs="${ZANBO_BENCH_RUNS:-11}"
 idle_seconds="${ZANBO_BENCH_IDLE_SECONDS:-10}"
 clock_seconds="${ZANBO_BENCH_CLOCK_SECONDS:-30}"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
@@ -18,7 +18,10 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   progs=$(cd "$progs" && pwd)
   work=$(mktemp -d)
   xpid=""
-  trap '[ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT
+  cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"; }
+  trap cleanup EXIT
+  # A reader that stops early (| head) or ^C must not leave the server running either.
+  trap 'exit 1' INT TERM HUP PIPE
   # A free display number: the lock files of running servers say which are taken.
   disp=""
   for n in $(seq 100 140); do
