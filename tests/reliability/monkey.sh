@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# Usage: monkey.sh PROGRAM SECONDS [SEED]
+# Drives the real program under a private Xvfb with random presses on the board (any button), arrow
+# keys, Space and Enter, and menu commands (a click on a title, arrows, Enter), answering every dialog
+# that opens, for SECONDS; then quits through the menu and checks the exit and the two files.
+# The same seed gives the same sequence of choices; the game's own draws still follow the clock.
+set -uo pipefail
+prog=$(readlink -f "$1")
+seconds=${2:-60}
+seed=${3:-$(( $(date +%s) % 100000 ))}
+RANDOM=$seed
+work=$(mktemp -d)
+ppid_=""
+xpid=""
+cleanup() {
+  [ -n "$ppid_" ] && kill "$ppid_" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+declare -A done_count=()
+count() { done_count[$1]=$(( ${done_count[$1]:-0} + 1 )); }
+summary() {
+  local k out=""
+  for k in "${!done_count[@]}"; do out+=" $k=${done_count[$k]}"; done
+  echo "actions:$out"
+}
+fail() {
+  echo "FAIL (monkey seed $seed, replay with: monkey.sh PROGRAM $seconds $seed): $*"
+  summary
+  [ -f "$work/output.log" ] && grep -v 'audio device' "$work/output.log" | tail -n 20
+  exit 1
+}
+
+# A free display number: the lock files of running servers say which are taken.
+disp=""
+for n in $(seq 100 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=":$n"; break; fi
+done
+[ -n "$disp" ] || fail "no free X display"
+export DISPLAY=$disp
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
+ppid_=$!
+
+x() { timeout 5 xdotool "$@"; }
+
+win=""
+for _ in $(seq 100); do
+  win=$(x search --onlyvisible --name '^Игра Zanbo' 2>/dev/null | head -n 1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || fail "the window did not appear"
+sleep 0.5
+main_name=$(x getwindowname "$win") || fail "the window does not answer"
+# No window manager: the frame is the client, and it stays where it was created.
+eval "$(x getwindowgeometry --shell "$win")"
+cx=$X
+cy=$Y
+menu_h=$(( HEIGHT - 446 ))
+[ "$menu_h" -gt 0 ] || fail "no menu bar (height $HEIGHT)"
+title_x=($((cx + 20)) $((cx + 90)) $((cx + 170)))  # "Игра", "Параметры", "Справка"
+title_y=$((cy + menu_h / 2))
+echo "monkey seed $seed on $disp for $seconds s"
+
+alive() { kill -0 "$ppid_" 2>/dev/null || fail "the program ended during the run"; }
+
+# Looks at every visible top-level window other than the root and the main window once: popup menus
+# carry the application's name, the help viewer is a window of its own and never modal, anything else
+# is a dialog. Sets popup and help when they are open, dialog to the name of the last one.
+scan() {
+  local n
+  popup=""
+  dialog=""
+  help=""
+  while IFS= read -r n; do
+    case $n in
+      "" | "$main_name") ;;
+      winzanbo) popup=1 ;;
+      "Справка: "*) help=1 ;;
+      *) dialog=$n ;;
+    esac
+  done < <(x search --onlyvisible --name '' getwindowname %@ 2>/dev/null)
+}
+popup_open() { scan; [ -n "$popup" ]; }
+dialog_open() { scan; [ -n "$dialog" ]; }
+
+# Answers the dialog on top (as the last scan saw it): Enter or Esc, now and then a short name first.
+answer_dialog() {
+  if [ "$dialog" = "Введите имя игрока" ] && [ $((RANDOM % 2)) -eq 0 ]; then
+    x type --delay 20 "mk$((RANDOM % 1000))"
+    count typed_name
+  fi
+  if [ $((RANDOM % 3)) -eq 0 ]; then x key Escape; count dialog_escape; else x key Return; count dialog_return; fi
+  sleep 0.1
+}
+
+# The help viewer opens over the board; put it aside so the presses reach the game. There is one
+# viewer and nothing here closes it, so once aside it stays there.
+help_aside=""
+move_help_aside() {
+  local h
+  [ -n "$help" ] && [ -z "$help_aside" ] || return 0
+  h=$(x search --onlyvisible --name '^Справка: ' | head -n 1)
+  [ -n "$h" ] || return 0
+  eval "$(x getwindowgeometry --shell "$h" | sed 's/^/help_/')"
+  [ "${help_X:-0}" -ge 600 ] && { help_aside=1; return 0; }
+  x windowmove "$h" 620 0 && count help_moved
+}
+
+# Opens menu $1 by its title and waits for its popup; false when a dialog came first. The click is
+# repeated each second in case a window that was just opening (the help viewer) took it.
+open_menu() {
+  local i
+  for i in $(seq 250); do
+    if [ $((i % 50)) -eq 1 ]; then
+      scan
+      move_help_aside
+      x mousemove "${title_x[$1]}" "$title_y" click --delay 0 1
+    fi
+    scan
+    [ -n "$popup" ] && return 0
+    [ -n "$dialog" ] && return 1
+    sleep 0.02
+  done
+  alive
+  fail "menu $1 did not open within 5 s (the program does not answer); windows: $(x search --onlyvisible --name '' getwindowname %@ | paste -sd'|')"
+}
+
+# One menu command. On "Игра" only Down (New) or Up Up (the item above Exit that is enabled, or New):
+# disabled items are skipped, so any other walk could end on Exit.
+menu_command() {
+  local m=$((RANDOM % 3)) keys=()
+  case $m in
+    0) if [ $((RANDOM % 2)) -eq 0 ]; then keys=(Down); else keys=(Up Up); fi ;;
+    1) for _ in $(seq $((RANDOM % 4 + 1))); do keys+=(Down); done ;;
+    2) for _ in $(seq $((RANDOM % 2 + 1))); do keys+=(Down); done ;;
+  esac
+  open_menu "$m" || return
+  x key --delay 30 "${keys[@]}"
+  if [ $((RANDOM % 8)) -eq 0 ]; then x key Escape; count menu_dismissed; return; fi
+  x key Return
+  local IFS=_
+  count "menu_${m}_${keys[*]}"
+  sleep 0.05
+}
+
+press_cell() {
+  local k=$((RANDOM % 81)) b=$((RANDOM % 3 + 1))
+  x mousemove $((cx + 8 + 40 * (k % 9) + 2 + RANDOM % 36)) $((cy + menu_h + 80 + 40 * (k / 9) + 2 + RANDOM % 36)) \
+    click --delay 0 "$b"
+  count "press_button_$b"
+}
+
+arrow_keys() {
+  local keys=() a=(Left Right Up Down)
+  for _ in $(seq $((RANDOM % 3 + 1))); do keys+=("${a[RANDOM % 4]}"); done
+  x key --delay 20 "${keys[@]}"
+  count arrows
+}
+
+# A liveness probe: the program must open and close a menu, and the X server must give a picture.
+probe() {
+  dialog_open && return
+  open_menu 1 || return
+  x key Escape
+  for _ in $(seq 250); do popup_open || break; sleep 0.02; done
+  popup_open && fail "the menu did not close within 5 s (the program does not answer)"
+  timeout 10 import -window root "$work/shot.png" || fail "no screenshot within 10 s"
+  x getwindowname "$win" >/dev/null || fail "the main window is gone"
+  count probe
+}
+
+end=$((SECONDS + seconds))
+next_probe=$((SECONDS + 5))
+while [ $SECONDS -lt $end ]; do
+  alive
+  scan
+  if [ -n "$dialog" ]; then
+    answer_dialog
+    continue
+  fi
+  [ -n "$popup" ] && { x key Escape; count stray_popup_closed; }
+  move_help_aside
+  r=$((RANDOM % 100))
+  if [ $r -lt 45 ]; then press_cell
+  elif [ $r -lt 65 ]; then arrow_keys
+  elif [ $r -lt 75 ]; then
+    if [ $((RANDOM % 2)) -eq 0 ]; then x key space; else x key Return; fi
+    count space_or_enter
+  else menu_command
+  fi
+  # Presses land faster than a person's, but not so fast that the server's queue hides a stall.
+  sleep 0.0$((RANDOM % 5))
+  if [ $SECONDS -ge $next_probe ]; then probe; next_probe=$((SECONDS + 5)); fi
+done
+
+# The end: answer what is open, then Exit from the menu, and the program must be gone by itself.
+for _ in $(seq 20); do dialog_open || break; x key Return; sleep 0.2; done
+dialog_open && fail "a dialog would not close"
+popup_open && x key Escape
+sleep 0.2
+open_menu 0 || fail "a dialog opened instead of the menu at the end"
+x key Up
+sleep 0.2
+x key Return
+for _ in $(seq 50); do kill -0 "$ppid_" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$ppid_" 2>/dev/null && fail "the program did not end within 5 s of Exit"
+wait "$ppid_"
+status=$?
+ppid_=""
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+
+tbl="$work/winzanbo.tbl"
+ini="$work/winzanbo.ini"
+[ -f "$tbl" ] || fail "winzanbo.tbl is missing"
+size=$(stat -c %s "$tbl")
+[ "$size" -eq 0 ] || [ "$size" -eq 330 ] || fail "winzanbo.tbl is $size bytes"
+[ -f "$ini" ] || fail "winzanbo.ini is missing"
+rows=$(grep -c $'\r$' "$ini")
+[ "$rows" -eq 5 ] && [ "$(wc -l <"$ini")" -eq 5 ] || fail "winzanbo.ini is not five CR LF rows: $(cat -A "$ini")"
+sed 's/\r$//' "$ini" | paste -sd'|' | grep -qxE '\[Main\]\|Sound = (Yes|No)\|Next = (Yes|No)\|StartX = -?[0-9]+\|StartY = -?[0-9]+' ||
+  fail "winzanbo.ini rows are not the five expected: $(cat -A "$ini")"
+summary
+echo "monkey: $seconds s, seed $seed, exit status 0, table $size bytes, settings valid"
