@@ -41,20 +41,18 @@ winners_table load_winners(const QString& path) {
 
 bool save_winners(const QString& path, const winners_table& table) {
   if (!table.winners_dirty) return false;
-  QByteArray bytes = table_bytes(table);
+  const QByteArray bytes = table_bytes(table);
   QFile old(path);
-  if (old.exists()) {
-    // The bytes after the table belong to whoever put them there: carry them over.
-    if (!old.open(QIODevice::ReadOnly)) return false;
-    if (old.size() > table_bytes_size) {
-      if (!old.seek(table_bytes_size)) return false;
-      const QByteArray tail = old.readAll();
-      if (old.error() != QFileDevice::NoError) return false;
-      bytes.append(tail);
-    }
+  if (!old.exists()) return write_whole_file(path, bytes);
+  // The bytes after the table belong to whoever put them there: carry them over, a piece at a time,
+  // since a file of any size may stand there.
+  if (!old.open(QIODevice::ReadOnly)) return false;
+  if (old.size() <= table_bytes_size) {
     old.close();
+    return write_whole_file(path, bytes);
   }
-  return write_whole_file(path, bytes);
+  if (!old.seek(table_bytes_size)) return false;
+  return write_whole_file(path, bytes, old);
 }
 
 }  // namespace zanbo
