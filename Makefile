@@ -4,7 +4,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz install deb deb-check clean
+.PHONY: all deps configure build run test bench fuzz soak install deb deb-check clean
 
 all: build
 
@@ -31,6 +31,17 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The long forms of the reliability runs: saves killed at random, random self-play of the rules, and the
+# monkey on the real program under Xvfb (ctest runs 50 kills, 10^5 moves and one minute).
+SOAK_MINUTES ?= 10
+SOAK_MOVES   ?= 1000000
+SOAK_KILLS   ?= 200
+SOAK_SEED    ?=
+soak: build
+	@$(BUILD)/tests/reliability/kill_during_save $(BUILD)/tests/reliability/save_victim $(SOAK_KILLS) $(SOAK_SEED)
+	@$(BUILD)/tests/reliability/rules_soak $(SOAK_MOVES) $(SOAK_SEED)
+	@bash tests/reliability/monkey.sh $(BUILD)/winzanbo $$(( $(SOAK_MINUTES) * 60 )) $(SOAK_SEED)
 
 install: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
