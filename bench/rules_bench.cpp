@@ -5,26 +5,13 @@
 #include <cstdint>
 
 #include "rules/game.h"
+#include "rules/headless_screen.h"
 
 namespace {
 
 using namespace zanbo;
 
-// Shows nothing; the removal wait ends at once.
-class null_screen final : public screen {
- public:
-  game* g = nullptr;
-  void show_cell(int, int) override {}
-  void show_next(int, int) override {}
-  void set_score_text(const std::string&) override {}
-  void set_record_text(const std::string&) override {}
-  void enable_finish(bool) override {}
-  void enable_undo(bool) override {}
-  void play(sound, play_mode) override {}
-  void beep() override {}
-  void wait_while_removing() override { g->removing = vb_false; }
-  void fingame() override {}
-};
+using null_screen = headless_screen;
 
 struct bench_game {
   null_screen scr;

@@ -13,6 +13,7 @@
 
 #include "rules/draws.h"
 #include "rules/game.h"
+#include "rules/headless_screen.h"
 
 using namespace zanbo;
 
@@ -30,18 +31,9 @@ long step = 0;
 }
 
 // The window's part, reduced to what keeps a turn going: the removal wait ends at once.
-class quiet_screen final : public screen {
+class quiet_screen final : public headless_screen {
  public:
-  game* g = nullptr;
   long game_ends = 0, removals = 0;
-  void show_cell(int, int) override {}
-  void show_next(int, int) override {}
-  void set_score_text(const std::string&) override {}
-  void set_record_text(const std::string&) override {}
-  void enable_finish(bool) override {}
-  void enable_undo(bool) override {}
-  void play(sound, play_mode) override {}
-  void beep() override {}
   void fingame() override { ++game_ends; }
   void wait_while_removing() override {
     ++removals;

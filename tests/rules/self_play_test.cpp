@@ -7,26 +7,20 @@
 #include <random>
 
 #include "fakes.h"
+#include "rules/headless_screen.h"
 
 namespace zanbo::testing {
 namespace {
 
 // Keeps the picture of every cell and slot; the wait plays the animation onto them and ends it.
-class picture_screen final : public screen {
+class picture_screen final : public headless_screen {
  public:
-  game* g = nullptr;
   std::array<int, cells> shown{};
   std::array<int, 3> next{};
   int fingames = 0;
 
   void show_cell(int cell, int sprite) override { shown.at(static_cast<std::size_t>(cell)) = sprite; }
   void show_next(int slot, int sprite) override { next.at(static_cast<std::size_t>(slot)) = sprite; }
-  void set_score_text(const std::string&) override {}
-  void set_record_text(const std::string&) override {}
-  void enable_finish(bool) override {}
-  void enable_undo(bool) override {}
-  void play(sound, play_mode) override {}
-  void beep() override {}
   void fingame() override { ++fingames; }
   void wait_while_removing() override {
     for (int k = 1; k <= g->cell_list_top; ++k) {

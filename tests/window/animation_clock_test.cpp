@@ -3,12 +3,13 @@
 
 #include <vector>
 
+#include "rules/headless_screen.h"
 #include "window/form/animation_clock.h"
 
 namespace zanbo {
 namespace {
 
-struct recording_screen final : screen {
+struct recording_screen final : headless_screen {
   struct shown {
     int cell, sprite;
     bool operator==(const shown&) const = default;
@@ -16,15 +17,7 @@ struct recording_screen final : screen {
   std::vector<shown> cells_shown;
   std::vector<std::pair<sound, play_mode>> played;
   void show_cell(int cell, int sprite) override { cells_shown.push_back({cell, sprite}); }
-  void show_next(int, int) override {}
-  void set_score_text(const std::string&) override {}
-  void set_record_text(const std::string&) override {}
-  void enable_finish(bool) override {}
-  void enable_undo(bool) override {}
   void play(sound s, play_mode m) override { played.emplace_back(s, m); }
-  void beep() override {}
-  void wait_while_removing() override {}
-  void fingame() override {}
 };
 
 struct no_draws final : draws {
