@@ -168,6 +168,25 @@ TEST_F(menu_test, about_box_enter_on_ok_closes_it) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(menu_test, help_file_opens_a_window_beside_the_game_that_blocks_nothing) {
+  zanbo_form& f = open_form();
+  f.help_action(1)->trigger();
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != &f && w->isVisible() && w->windowTitle().startsWith(QStringLiteral("Справка"))) help = w;
+  }
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The game goes on while the help is open.
+  std::string b(81, '.');
+  b[0] = '2';
+  set_board(b);
+  press(0);
+  EXPECT_EQ(g().selected, 0);
+  help->close();
+}
+
 TEST_F(menu_test, exit_saves_both_files_when_the_table_changed) {
   zanbo_form& f = open_form();
   g().score = 7;
