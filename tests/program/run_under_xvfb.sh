@@ -3,6 +3,7 @@
 # Starts the program in a fresh folder under a private Xvfb, checks what its window shows,
 # quits through the menu and checks the two files it leaves behind.
 set -euo pipefail
+export LC_ALL=C.UTF-8
 prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 scale=${3:-1}

@@ -5,6 +5,8 @@
 # that opens, for SECONDS; then quits through the menu and checks the exit and the two files.
 # The same seed gives the same sequence of choices; the game's own draws still follow the clock.
 set -uo pipefail
+# Window titles are Russian: read them as UTF-8 whatever the caller's locale.
+export LC_ALL=C.UTF-8
 prog=$(readlink -f "$1")
 seconds=${2:-60}
 seed=${3:-$(( $(date +%s) % 100000 ))}
