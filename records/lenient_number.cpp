@@ -45,20 +45,30 @@ std::optional<int> lenient_whole_number(QByteArrayView text) {
     negative = in.peek() == '-';
     in.take();
   }
-  std::string int_digits, frac_digits;
-  while (is_digit(in.peek())) {
-    int_digits += in.peek();
+  // Only the first significant digits are kept, and the rest counted: a value may be as long as the file.
+  constexpr std::size_t kept_digits = 20;
+  std::string significant;
+  long int_significant = 0;  // significant digits before the point
+  long frac_zeros = 0;       // zeros after the point before the first significant digit
+  bool any_digit = false;
+  const auto take_digit = [&](bool fraction) {
+    const char c = in.peek();
+    any_digit = true;
+    if (significant.empty() && c == '0') {
+      if (fraction) ++frac_zeros;
+    } else {
+      if (significant.size() < kept_digits) significant += c;
+      if (!fraction) ++int_significant;
+    }
     in.take();
-  }
+  };
+  while (is_digit(in.peek())) take_digit(false);
   if (in.peek() == '.') {
     in.take();
-    while (is_digit(in.peek())) {
-      frac_digits += in.peek();
-      in.take();
-    }
+    while (is_digit(in.peek())) take_digit(true);
   }
   long exponent = 0;
-  if ((in.peek() == 'E' || in.peek() == 'e') && !(int_digits.empty() && frac_digits.empty())) {
+  if ((in.peek() == 'E' || in.peek() == 'e') && any_digit) {
     const qsizetype before = in.mark();
     in.take();
     bool exp_negative = false;
@@ -79,16 +89,14 @@ std::optional<int> lenient_whole_number(QByteArrayView text) {
 
   // Where the first significant digit stands, as a power of ten, decides the range before any
   // conversion: from 10^10 on the number cannot fit, below 10^-1 it rounds to zero.
-  const std::string digits = int_digits + frac_digits;
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return 0;
-  const long position = static_cast<long>(int_digits.size()) - 1 - static_cast<long>(first) + exponent;
+  if (significant.empty()) return 0;
+  const long position = (int_significant > 0 ? int_significant - 1 : -(frac_zeros + 1)) + exponent;
   if (position >= 10) return std::nullopt;
   if (position < -1) return 0;
 
   // Now the value lies within [0.01, 10^10): a plain double holds it, and its rounding is exact enough.
-  const std::string number = digits.substr(first) + "e" +
-                             std::to_string(position - static_cast<long>(digits.size() - first - 1));
+  const std::string number =
+      significant + "e" + std::to_string(position - static_cast<long>(significant.size() - 1));
   double value = 0;
   const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (ec != std::errc()) return std::nullopt;

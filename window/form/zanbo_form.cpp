@@ -354,7 +354,7 @@ void zanbo_form::enable_undo(bool on) { game_menu_[2]->setEnabled(on); }
 
 void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
 
-void zanbo_form::beep() { QApplication::beep(); }
+void zanbo_form::beep() { sound_player::beep(); }
 
 void zanbo_form::wait_while_removing() {
   QEventLoop loop;
