@@ -49,7 +49,7 @@ void BM_was_removed_no_run(benchmark::State& state) {
   bench_game b;
   for (int k : {37, 38, 39, 13, 22, 31, 10, 20, 30, 16, 24, 32}) b.put(k, red);
   b.put(40, red);
-  for (auto _ : state) benchmark::DoNotOptimize(b.g.was_removed(40, vb_true));
+  for (auto _ : state) benchmark::DoNotOptimize(b.g.was_removed(40, flag_true));
 }
 BENCHMARK(BM_was_removed_no_run);
 
@@ -64,7 +64,7 @@ void BM_was_removed_centre_33(benchmark::State& state) {
     b.g.board = star;
     b.g.ball_count = 33;
     b.g.score = 0;
-    benchmark::DoNotOptimize(b.g.was_removed(40, vb_true));
+    benchmark::DoNotOptimize(b.g.was_removed(40, flag_true));
   }
 }
 BENCHMARK(BM_was_removed_centre_33);
@@ -125,7 +125,7 @@ bool choose_move(const game& g, player_rng& rng, int& from, int& to) {
 
 void BM_self_play(benchmark::State& state) {
   bench_game b;
-  b.g.sound_on = vb_true;
+  b.g.sound_on = flag_true;
   b.g.newgame();
   player_rng rng;
   std::int64_t turns = 0, games = 0;

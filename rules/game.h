@@ -21,15 +21,15 @@ class game {
   int16 undo_score = 0;
   std::uint8_t undo_count = 0;
   int16 selected = 0;
-  vb_bool blink_phase = vb_false;
+  flag16 blink_phase = flag_false;
   std::uint8_t ball_count = 0;
   int16 score = 0;
   int16 record = 0;
   std::array<int16, 81> cell_list{};  // entries 1..80; entry 0 is never used
   int16 cell_list_top = 0;
-  vb_bool game_over = vb_false;
-  vb_bool removing = vb_false;
-  vb_bool sound_on = vb_false;
+  flag16 game_over = flag_false;
+  flag16 removing = flag_false;
+  flag16 sound_on = flag_false;
   int16 removed_color = 0;
   int16 new_entry = 0;
 
@@ -42,8 +42,8 @@ class game {
   std::uint32_t game_serial = 0;
 
   void newgame();
-  vb_bool found_path(int16 i, int16 j);
-  vb_bool was_removed(int16 Index, vb_bool flag);
+  flag16 found_path(int16 i, int16 j);
+  flag16 was_removed(int16 Index, flag16 flag);
   void field_MouseDown(int16 Index);
   void undo_proc();
   // Marks the game over and hands over to the game end of the screen.

@@ -18,7 +18,7 @@ class headless_screen : public screen {
   void play(sound, play_mode) override {}
   void beep() override {}
   void wait_while_removing() override {
-    if (g != nullptr) g->removing = vb_false;
+    if (g != nullptr) g->removing = flag_false;
   }
   void fingame() override {}
 };

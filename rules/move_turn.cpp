@@ -11,7 +11,7 @@ void game::field_MouseDown(int16 Index) {
     if (selected >= 0 && selected != Index) scr_.show_cell(selected, large_ball(board[selected]));
     if (selected != Index) {
       selected = Index;
-      blink_phase = vb_false;
+      blink_phase = flag_false;
     }
     return;
   }
@@ -33,8 +33,8 @@ void game::field_MouseDown(int16 Index) {
   scr_.show_cell(selected, empty_tile);
   board[selected] = 0;
   selected = -1;
-  blink_phase = vb_false;
-  if (was_removed(Index, vb_true) != 0) return;
+  blink_phase = flag_false;
+  if (was_removed(Index, flag_true) != 0) return;
   if (sound_on != 0) scr_.play(sound::s3, play_mode::interrupting);
   place_new_balls();
 }
@@ -47,7 +47,7 @@ void game::place_new_balls() {
     scr_.show_cell(cell, large_ball(next_balls[k]));
     // Counted before the test, so a game end during its removal wait still finds the count right.
     ++ball_count;
-    was_removed(static_cast<int16>(cell), vb_false);
+    was_removed(static_cast<int16>(cell), flag_false);
     if (game_serial != serial) return;  // a new game or a game end ran during the removal wait
     next_balls[k] = static_cast<cell_value>(random_colour(rnd_));
     scr_.show_next(k, large_ball(next_balls[k]));

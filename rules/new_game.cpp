@@ -11,7 +11,7 @@ void game::take_snapshot() {
 
 void game::newgame() {
   std::array<int16, colours + 1> per_colour{};
-  game_over = vb_false;
+  game_over = flag_false;
   ++game_serial;
   finish_enabled = true;
   scr_.enable_finish(true);
@@ -47,7 +47,7 @@ void game::newgame() {
     next_balls[i] = static_cast<cell_value>(c);
   }
   selected = -1;
-  removing = vb_false;
+  removing = flag_false;
   ball_count = 5;
   score = 0;
   scr_.set_score_text("0");
@@ -60,7 +60,7 @@ void game::set_record(int16 value) {
 }
 
 void game::fingame() {
-  game_over = vb_true;
+  game_over = flag_true;
   ++game_serial;
   finish_enabled = false;
   scr_.enable_finish(false);
@@ -71,7 +71,7 @@ void game::fingame() {
 
 void game::abandon_turn() {
   ++game_serial;
-  removing = vb_false;
+  removing = flag_false;
 }
 
 }  // namespace zanbo

@@ -50,11 +50,11 @@ constexpr choice_table choices = make_choices();
 }  // namespace
 
 // A depth-first walk without recursion: `board` itself is the visited set, `cell_list` the stack.
-vb_bool game::found_path(int16 i, int16 j) {
+flag16 game::found_path(int16 i, int16 j) {
   // The stack height lives in a register during the walk; the marks written to the board would
   // otherwise force it back to memory at every step. It is 0 again whenever the walk returns.
   int top = 0;
-  vb_bool result = vb_false;
+  flag16 result = flag_false;
   cell_value* const b = board.data();
   int cell = i;
   int row = row_of(i);
@@ -64,7 +64,7 @@ vb_bool game::found_path(int16 i, int16 j) {
   for (;;) {
     const int where = (sign(t_column - column) + 1) * 3 + sign(t_row - row) + 1;
     if (where == 4) {
-      result = vb_true;
+      result = flag_true;
       top = 0;
       break;
     }

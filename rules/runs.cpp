@@ -35,7 +35,7 @@ constexpr side_room room = make_room();
 
 }  // namespace
 
-vb_bool game::was_removed(int16 Index, vb_bool flag) {
+flag16 game::was_removed(int16 Index, flag16 flag) {
   cell_list_top = 0;
   const cell_value colour = board[Index];
   for (int a = 0; a < 4; ++a) {
@@ -55,7 +55,7 @@ vb_bool game::was_removed(int16 Index, vb_bool flag) {
       cell_list_top = static_cast<int16>(cell_list_top + axis_count);
     }
   }
-  if (cell_list_top == 0) return vb_false;
+  if (cell_list_top == 0) return flag_false;
   ++cell_list_top;
   cell_list[cell_list_top] = Index;
   const int n = cell_list_top;
@@ -67,9 +67,9 @@ vb_bool game::was_removed(int16 Index, vb_bool flag) {
     score = static_cast<int16>(std::min(32767, score + 2 * n - 5));
     scr_.set_score_text(number_text(score));
   }
-  removing = vb_true;
+  removing = flag_true;
   scr_.wait_while_removing();
-  return vb_true;
+  return flag_true;
 }
 
 }  // namespace zanbo

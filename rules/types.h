@@ -7,10 +7,10 @@ namespace zanbo {
 
 using cell_value = std::uint8_t;   // 0 empty, 1..7 a colour, 8 the path search's visited mark
 using int16 = std::int16_t;        // cell indices, scores, counters
-using vb_bool = std::int16_t;      // a flag the old way: true is -1, false is 0, nonzero counts as true
+using flag16 = std::int16_t;       // a 16-bit flag: true is -1, false is 0, nonzero counts as true
 
-inline constexpr vb_bool vb_true = -1;
-inline constexpr vb_bool vb_false = 0;
+inline constexpr flag16 flag_true = -1;
+inline constexpr flag16 flag_false = 0;
 
 inline constexpr int cells = 81;
 inline constexpr int side = 9;

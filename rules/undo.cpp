@@ -7,7 +7,7 @@ void game::undo_proc() {
   undo_enabled = false;
   scr_.enable_undo(false);
   selected = -1;
-  blink_phase = vb_false;
+  blink_phase = flag_false;
   score = undo_score;
   scr_.set_score_text(number_text(score));
   ball_count = undo_count;

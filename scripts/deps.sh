@@ -9,7 +9,12 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils imagemagick xdotool
   fonts-dejavu-core
-  sox desktop-file-utils appstream
+  sox desktop-file-utils appstream lintian
+  gdb
+  openbox xfwm4 icewm fluxbox wmctrl
+  weston qt6-wayland
+  pulseaudio pulseaudio-utils
+  dbus at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

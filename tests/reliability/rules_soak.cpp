@@ -40,7 +40,7 @@ class quiet_screen final : public headless_screen {
     if (g->cell_list_top < 5) fail(*g, "a removal of fewer than five balls");
     for (int k = 1; k <= g->cell_list_top; ++k)
       if (g->board[g->cell_list[k]] != 0) fail(*g, "a removed cell still holds a ball");
-    g->removing = vb_false;
+    g->removing = flag_false;
   }
 };
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   seeded_draws rnd(static_cast<float>(seed_used % 86400) + 0.5f);
   game g(scr, rnd);
   scr.g = &g;
-  g.sound_on = vb_true;
+  g.sound_on = flag_true;
 
   const auto started = std::chrono::steady_clock::now();
   long moves = 0, games = 0, undos = 0;

@@ -95,7 +95,7 @@ class recording_screen final : public screen {
     for (const int sprite : {medium_ball(colour), small_ball(colour), empty_tile}) {
       for (int k = 1; k <= g->cell_list_top; ++k) log.push_back({call::frame, g->cell_list[k], sprite});
     }
-    g->removing = vb_false;
+    g->removing = flag_false;
   }
 
   std::vector<call> only(call::kind k) const {
@@ -166,7 +166,7 @@ class game_fixture : public ::testing::Test {
   game_fixture() {
     scr.g = &g;
     g.selected = -1;
-    g.sound_on = vb_true;
+    g.sound_on = flag_true;
     g.next_balls = {1, 2, 3};
   }
 

@@ -18,7 +18,7 @@ class move_turn : public game_fixture {
     board_t board, undo_board;
     std::array<cell_value, 3> next;
     int16 selected, score;
-    vb_bool blink_phase;
+    flag16 blink_phase;
     std::uint8_t ball_count;
     bool undo_enabled;
     bool operator==(const state&) const = default;
@@ -35,7 +35,7 @@ class move_turn : public game_fixture {
 
 TEST_F(move_turn, pressing_a_ball_selects_it) {
   put({40}, red);
-  g.blink_phase = vb_true;
+  g.blink_phase = flag_true;
   g.field_MouseDown(40);
   EXPECT_EQ(g.selected, 40);
   EXPECT_FALSE(g.blink_phase);
@@ -45,7 +45,7 @@ TEST_F(move_turn, pressing_a_ball_selects_it) {
 TEST_F(move_turn, pressing_the_selected_ball_again_keeps_its_blink_phase) {
   put({40}, red);
   g.field_MouseDown(40);
-  g.blink_phase = vb_true;  // the clock has moved on meanwhile
+  g.blink_phase = flag_true;  // the clock has moved on meanwhile
   g.field_MouseDown(40);
   EXPECT_EQ(g.selected, 40);
   EXPECT_TRUE(g.blink_phase);
@@ -56,7 +56,7 @@ TEST_F(move_turn, pressing_another_ball_restores_the_first_and_selects_the_secon
   put({40}, red);
   put({10}, cyan);
   g.field_MouseDown(40);
-  g.blink_phase = vb_true;
+  g.blink_phase = flag_true;
   g.field_MouseDown(10);
   EXPECT_EQ(g.selected, 10);
   EXPECT_FALSE(g.blink_phase);
@@ -84,9 +84,9 @@ TEST_P(move_turn_refused, unreachable_target_answers_and_changes_nothing) {
   put({0}, red);
   put({71, 79}, blue);  // 80 is walled off
   g.undo_board[5] = green;  // a snapshot of an earlier move, to see it survive
-  g.sound_on = GetParam().sound_on ? vb_true : vb_false;
+  g.sound_on = GetParam().sound_on ? flag_true : flag_false;
   g.field_MouseDown(0);
-  g.blink_phase = vb_true;
+  g.blink_phase = flag_true;
   const state before = snapshot();
   g.field_MouseDown(80);
   EXPECT_EQ(snapshot(), before);
@@ -130,7 +130,7 @@ TEST_F(move_turn, move_with_no_run_plays_s3_then_places_each_slot_and_draws_its_
   put({80}, blue);
   g.next_balls = {4, 5, 6};
   g.field_MouseDown(0);
-  g.blink_phase = vb_true;
+  g.blink_phase = flag_true;
   scr.log.clear();
   // Cell of slot 0, its colour, cell of slot 1, its colour, cell of slot 2, its colour.
   script_ball(10, 7);
@@ -163,7 +163,7 @@ TEST_F(move_turn, move_with_no_run_plays_s3_then_places_each_slot_and_draws_its_
 }
 
 TEST_F(move_turn, without_sound_the_new_balls_come_silently) {
-  g.sound_on = vb_false;
+  g.sound_on = flag_false;
   put({0}, red);
   script_ball(10, 1);
   script_ball(20, 1);
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(balls, move_turn_full_board,
 
 TEST_F(move_turn, presses_after_the_game_end_are_ignored) {
   put({0}, red);
-  g.game_over = vb_true;
+  g.game_over = flag_true;
   g.field_MouseDown(0);
   EXPECT_EQ(g.selected, -1);
   g.selected = 0;
@@ -260,7 +260,7 @@ TEST_F(move_turn, presses_after_the_game_end_are_ignored) {
 TEST_F(move_turn, presses_while_a_removal_is_pending_are_ignored) {
   put({0, 10}, red);
   g.field_MouseDown(0);
-  g.removing = vb_true;
+  g.removing = flag_true;
   const state before = snapshot();
   for (int k : {10, 1, 0}) g.field_MouseDown(static_cast<int16>(k));
   EXPECT_EQ(snapshot(), before);

@@ -84,15 +84,15 @@ TEST_F(new_game_state, starts_a_running_game_with_score_text_zero_and_no_undo) {
       ".........",
       ".........",
   });
-  g.game_over = vb_true;
-  g.removing = vb_true;
+  g.game_over = flag_true;
+  g.removing = flag_true;
   g.selected = 3;
   g.score = 40;
   g.new_entry = 2;
   g.undo_enabled = true;
   g.finish_enabled = false;
   g.record = 77;
-  g.blink_phase = vb_true;
+  g.blink_phase = flag_true;
   g.cell_list_top = 6;
   script_plain();
   g.newgame();
@@ -136,7 +136,7 @@ TEST_F(new_game_state, wipes_every_cell_and_slot_before_placing) {
 }
 
 TEST_F(new_game_state, board_presses_work_again_after_a_finished_game) {
-  g.game_over = vb_true;
+  g.game_over = flag_true;
   script_plain();
   g.newgame();
   g.field_MouseDown(10);

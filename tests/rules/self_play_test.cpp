@@ -27,7 +27,7 @@ class picture_screen final : public headless_screen {
       EXPECT_EQ(g->board[g->cell_list[k]], 0) << "a removed cell still holds a ball";
       shown[g->cell_list[k]] = empty_tile;
     }
-    g->removing = vb_false;
+    g->removing = flag_false;
   }
 };
 
@@ -125,7 +125,7 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
   seeded_draws rnd(41234.5f);
   game g(scr, rnd);
   scr.g = &g;
-  g.sound_on = vb_true;
+  g.sound_on = flag_true;
   g.newgame();
   std::mt19937 player(7);
 

@@ -86,7 +86,7 @@ TEST_F(undo, drops_the_selection_and_shows_the_ball_at_rest) {
   g.undo_count = 2;
   g.undo_next = g.next_balls;
   g.field_MouseDown(40);
-  g.blink_phase = vb_true;
+  g.blink_phase = flag_true;
   g.undo_proc();
   EXPECT_EQ(g.selected, -1);
   EXPECT_FALSE(g.blink_phase);

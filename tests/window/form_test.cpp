@@ -68,7 +68,7 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
   }
   EXPECT_FALSE(f.param_action(1)->isChecked());
   EXPECT_FALSE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, vb_false);
+  EXPECT_EQ(g().sound_on, flag_false);
 }
 
 TEST_F(form_test, stored_positions_apply_even_partly_off_screen_but_never_wholly_off) {
@@ -145,7 +145,7 @@ TEST_F(form_test, a_removal_shows_its_three_frames_on_three_ticks) {
   for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
   EXPECT_EQ(g().ball_count, 0);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 5"));
-  EXPECT_EQ(g().removing, vb_false);
+  EXPECT_EQ(g().removing, flag_false);
 }
 
 TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
@@ -179,7 +179,7 @@ TEST_F(form_test, the_real_clock_ends_a_removal_wait) {
   set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
   press(13);
   press(4);  // returns only once the clock has played the three frames
-  EXPECT_EQ(g().removing, vb_false);
+  EXPECT_EQ(g().removing, flag_false);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
 }
 

@@ -92,7 +92,7 @@ TEST_F(keyboard_test, the_keyboard_plays_a_whole_game_to_its_end) {
     ASSERT_TRUE(moved || g().game_over != 0);
     ++moves;
   }
-  EXPECT_EQ(g().game_over, vb_true);
+  EXPECT_EQ(g().game_over, flag_true);
   EXPECT_TRUE(ended);
 }
 

@@ -54,10 +54,10 @@ TEST_F(menu_test, sound_toggle_keeps_check_mark_and_flag_together_and_is_saved) 
   zanbo_form& f = open_form();
   f.param_action(0)->trigger();
   EXPECT_FALSE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, vb_false);
+  EXPECT_EQ(g().sound_on, flag_false);
   f.param_action(0)->trigger();
   EXPECT_TRUE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, vb_true);
+  EXPECT_EQ(g().sound_on, flag_true);
   f.param_action(0)->trigger();
   f.close();
   EXPECT_TRUE(read_all(path("winzanbo.ini")).contains("\r\nSound = No\r\n"));
@@ -99,14 +99,14 @@ TEST_F(menu_test, finish_without_a_place_says_so_then_shows_the_table) {
   f.game_action(1)->trigger();
   EXPECT_EQ(message, QStringLiteral("Вы не попали в таблицу победителей."));
   EXPECT_EQ(table_title, QStringLiteral("Таблица победителей"));
-  EXPECT_EQ(g().game_over, vb_true);
+  EXPECT_EQ(g().game_over, flag_true);
   EXPECT_FALSE(f.game_action(1)->isEnabled());
   EXPECT_FALSE(f.game_action(2)->isEnabled());
   EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 0"));
   std::string b(81, '.');
   b[0] = '2';
   set_board(b);
-  g().game_over = vb_true;
+  g().game_over = flag_true;
   press(0);
   EXPECT_EQ(g().selected, -1);  // the board takes no presses after the end
 }

@@ -26,7 +26,7 @@ void animation_clock::Timer1_Timer(game& g, bool window_enabled) {
         break;
       default:
         show_removal_frame(g, empty_tile);
-        g.removing = vb_false;
+        g.removing = flag_false;
         vanish_phase = 0;
         break;
     }
@@ -47,7 +47,7 @@ void animation_clock::Timer1_Timer(game& g, bool window_enabled) {
     } else {
       s.show_cell(g.selected, medium_ball(c));
     }
-    g.blink_phase = g.blink_phase != 0 ? vb_false : vb_true;
+    g.blink_phase = g.blink_phase != 0 ? flag_false : flag_true;
   }
   blink_ticks = 0;
 }

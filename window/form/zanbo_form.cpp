@@ -180,10 +180,10 @@ void zanbo_form::initgame() {
   winners_ = load_winners(table_file_name);
   game_.set_record(winners_.winners[0].points);
 
-  game_.sound_on = vb_true;
+  game_.sound_on = flag_true;
   param_menu_[1]->setChecked(true);
   const settings s = read_settings(settings_file_name);
-  game_.sound_on = s.sound_on ? vb_true : vb_false;
+  game_.sound_on = s.sound_on ? flag_true : flag_false;
   param_menu_[1]->setChecked(s.show_next);
   apply_settings_position(s.start_x, s.start_y);
   param_menu_[0]->setChecked(game_.sound_on != 0);
@@ -280,7 +280,7 @@ void zanbo_form::game_menu_Click(int Index) {
 void zanbo_form::param_menu_Click(int Index) {
   switch (Index) {
     case 0:
-      game_.sound_on = game_.sound_on != 0 ? vb_false : vb_true;
+      game_.sound_on = game_.sound_on != 0 ? flag_false : flag_true;
       param_menu_[0]->setChecked(!param_menu_[0]->isChecked());
       break;
     case 1: {
