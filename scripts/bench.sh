@@ -17,21 +17,13 @@ progs="$dir/programs"
 if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run_measured" ]; then
   progs=$(cd "$progs" && pwd)
   work=$(mktemp -d)
-  xpid=""
-  cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"; }
+  . "$(dirname "$0")/xvfb.sh"
+  cleanup() { xvfb_stop; rm -rf "$work"; }
   trap cleanup EXIT
   # A reader that stops early (| head) or ^C must not leave the server running either.
   trap 'exit 1' INT TERM HUP PIPE
-  # A free display number: the lock files of running servers say which are taken.
-  disp=""
-  for n in $(seq 100 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=":$n"; break; fi
-  done
-  [ -n "$disp" ] || { echo "no free X display" >&2; exit 1; }
-  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  for _ in $(seq 50); do DISPLAY=$disp xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  DISPLAY=$disp xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+  xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
+  disp=$DISPLAY
   mkdir -p "$work/zanbo" "$work/bare" "$work/runtime"
   chmod 700 "$work/runtime"
 

@@ -3,25 +3,17 @@
 # Starts the program in a fresh folder under a private Xvfb, checks what its window shows,
 # quits through the menu and checks the two files it leaves behind.
 set -euo pipefail
-export LC_ALL=C.UTF-8
+. "$(dirname "$0")/../../scripts/xvfb.sh"
 prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 scale=${3:-1}
 work=$(mktemp -d)
-trap 'kill ${ppid:-} ${xpid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${ppid:-} 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
 
-# A free display number: the lock files of running servers say which are taken.
-disp=""
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=":$n"; break; fi
-done
-[ -n "$disp" ] || fail "no free X display"
-Xvfb "$disp" -screen 0 $((1024 * scale))x$((768 * scale))x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 50); do DISPLAY=$disp xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$disp xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+xvfb_start $((1024 * scale))x$((768 * scale))x24 "$work/xvfb.log" || fail "Xvfb did not start"
+disp=$DISPLAY
 
 (cd "$work" && DISPLAY=$disp QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$prog") >"$work/output.log" 2>&1 &
 ppid=$!

@@ -5,18 +5,16 @@
 # that opens, for SECONDS; then quits through the menu and checks the exit and the two files.
 # The same seed gives the same sequence of choices; the game's own draws still follow the clock.
 set -uo pipefail
-# Window titles are Russian: read them as UTF-8 whatever the caller's locale.
-export LC_ALL=C.UTF-8
+. "$(dirname "$0")/../../scripts/xvfb.sh"
 prog=$(readlink -f "$1")
 seconds=${2:-60}
 seed=${3:-$(( $(date +%s) % 100000 ))}
 RANDOM=$seed
 work=$(mktemp -d)
 ppid_=""
-xpid=""
 cleanup() {
   [ -n "$ppid_" ] && kill "$ppid_" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  xvfb_stop
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -36,17 +34,7 @@ fail() {
   exit 1
 }
 
-# A free display number: the lock files of running servers say which are taken.
-disp=""
-for n in $(seq 100 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=":$n"; break; fi
-done
-[ -n "$disp" ] || fail "no free X display"
-export DISPLAY=$disp
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
 
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
 ppid_=$!
@@ -70,7 +58,7 @@ menu_h=$(( HEIGHT - 446 ))
 [ "$menu_h" -gt 0 ] || fail "no menu bar (height $HEIGHT)"
 title_x=($((cx + 20)) $((cx + 90)) $((cx + 170)))  # "Игра", "Параметры", "Справка"
 title_y=$((cy + menu_h / 2))
-echo "monkey seed $seed on $disp for $seconds s"
+echo "monkey seed $seed on $DISPLAY for $seconds s"
 
 alive() { kill -0 "$ppid_" 2>/dev/null || fail "the program ended during the run"; }
 
