@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
 
 #include "window/presentation/help_viewer.h"
 
@@ -109,6 +112,114 @@ TEST_F(HelpViewer, ShowHelpOpensOneWindowThatBlocksNothing) {
   EXPECT_EQ(show_help("nothing-here.hlp"), w);  // the same window, now with the note
   EXPECT_TRUE(w->toPlainText().contains("не найден"));
   delete w;
+}
+
+// A help folder whose first page links to every kind of place; each link's text names it.
+class HelpLinks : public HelpViewer {
+ protected:
+  void SetUp() override {
+    HelpViewer::SetUp();
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("outside"));
+    ASSERT_TRUE(QDir(dirs[0]).mkpath("sub"));
+    write_file(tmp.filePath("outside/secret.html"), "<p>secret page</p>");
+    write_file(QDir(dirs[0]).filePath("other.html"), "<p>the other page</p>");
+    write_file(QDir(dirs[0]).filePath("sub/page.html"), "<p>a page below</p>");
+    ASSERT_TRUE(QFile::link(tmp.filePath("outside/secret.html"), QDir(dirs[0]).filePath("alias.html")));
+    const QString outside = QUrl::fromLocalFile(tmp.filePath("outside/secret.html")).toString();
+    const QString links[][2] = {
+        {"#bottom", "L-anchor"},
+        {"other.html", "L-beside"},
+        {"https://example.invalid/page", "L-https"},
+        {"http://example.invalid/", "L-http"},
+        {"mailto:zanbo@zanbo.invalid", "L-mailto"},
+        {"apt:sl", "L-apt"},
+        {"smb://host/share", "L-smb"},
+        {"zanbo-handler:run", "L-custom"},
+        {"qrc:/sounds/s1.wav", "L-qrc"},
+        {outside, "L-file-outside"},
+        {"../outside/secret.html", "L-relative-outside"},
+        {"sub/page.html", "L-below"},
+        {"alias.html", "L-link-out"},
+        {"missing.html", "L-missing"},
+    };
+    QByteArray doc = "<html><body><h1>first page</h1>";
+    for (const auto& l : links) doc += QStringLiteral("<p><a href=\"%1\">%2</a></p>").arg(l[0], l[1]).toUtf8();
+    for (int i = 0; i < 200; ++i) doc += "<p>filler</p>";
+    doc += "<p><a name=\"bottom\"></a>bottom of the page</p></body></html>";
+    write_file(in(0), doc);
+    viewer.set_desktop_opener([this](const QUrl& u) { opened << u; });
+    viewer.resize(400, 600);
+    viewer.show();
+    ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
+    first_page = viewer.source();
+  }
+
+  // Clicks the middle of the link whose text is `text`, as a player would.
+  void click(const QString& text) {
+    viewer.open("winzanbo.hlp", dirs);
+    QTextCursor at = viewer.document()->find(text);
+    ASSERT_FALSE(at.isNull()) << text.toStdString();
+    at.setPosition(at.selectionStart() + 2);
+    const QPoint p = viewer.cursorRect(at).center();
+    ASSERT_FALSE(viewer.anchorAt(p).isEmpty()) << "no link under the click on " << text.toStdString();
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, p);
+  }
+
+  help_viewer viewer;
+  QList<QUrl> opened;
+  QUrl first_page;
+};
+
+TEST_F(HelpLinks, PagesOfTheDocumentOpenInTheViewer) {
+  click("L-beside");
+  EXPECT_EQ(viewer.source(), QUrl::fromLocalFile(QDir(dirs[0]).filePath("other.html")));
+  EXPECT_TRUE(viewer.toPlainText().contains("the other page"));
+  click("L-anchor");
+  EXPECT_EQ(viewer.source().adjusted(QUrl::RemoveFragment), first_page);
+  EXPECT_GT(viewer.verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(HelpLinks, WebAndMailLinksGoToTheDesktop) {
+  for (const char* text : {"L-https", "L-http", "L-mailto"}) {
+    opened.clear();
+    click(text);
+    ASSERT_EQ(opened.size(), 1) << text;
+    EXPECT_EQ(viewer.source(), first_page) << text;
+    EXPECT_TRUE(viewer.toPlainText().startsWith("first page")) << text;
+  }
+  opened.clear();
+  click("L-https");
+  EXPECT_EQ(opened.value(0), QUrl("https://example.invalid/page"));
+}
+
+TEST_F(HelpLinks, EveryOtherLinkDoesNothing) {
+  for (const char* text : {"L-apt", "L-smb", "L-custom", "L-qrc", "L-file-outside", "L-relative-outside",
+                           "L-below", "L-link-out", "L-missing"}) {
+    click(text);
+    EXPECT_TRUE(opened.isEmpty()) << text << " went to the desktop";
+    EXPECT_EQ(viewer.source(), first_page) << text;
+    EXPECT_TRUE(viewer.toPlainText().startsWith("first page")) << text;
+    EXPECT_FALSE(viewer.toPlainText().contains("secret")) << text;
+  }
+  // Nor can the page be reached by setting the source directly.
+  viewer.setSource(QUrl::fromLocalFile(tmp.filePath("outside/secret.html")));
+  EXPECT_EQ(viewer.source(), first_page);
+}
+
+TEST_F(HelpViewer, LoadsNoRemoteImages) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  const QString where = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+  write_file(in(0), QStringLiteral("<p>page <img src=\"%1/ball.png\"></p>"
+                                   "<p style=\"background-image: url(%1/tile.png)\">x</p>")
+                        .arg(where)
+                        .toUtf8());
+  help_viewer viewer;
+  viewer.show();
+  ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
+  QTest::qWait(100);
+  EXPECT_FALSE(server.waitForNewConnection(200));
 }
 
 TEST(HelpDocument, CoversTheGameTheMenusAndTheFiles) {

@@ -1,6 +1,7 @@
 #include "window/presentation/help_viewer.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -31,8 +32,35 @@ help_viewer::help_viewer(QWidget* parent) : QTextBrowser(parent) {
   // Closing the game must end the program even while the help is still open.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QStringLiteral("Справка: Игра Zanbo"));
-  setOpenExternalLinks(true);
+  setOpenLinks(false);
+  setOpenExternalLinks(false);
+  open_on_desktop_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  connect(this, &QTextBrowser::anchorClicked, this, &help_viewer::follow_link);
   resize(560, 620);
+}
+
+void help_viewer::follow_link(const QUrl& link) {
+  const QUrl target = source().resolved(link);
+  const QString scheme = target.scheme().toLower();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
+    if (open_on_desktop_) open_on_desktop_(target);
+    return;
+  }
+  if (in_help_folder(target)) setSource(target, QTextDocument::HtmlResource);
+}
+
+bool help_viewer::in_help_folder(const QUrl& page) const {
+  if (file_.isEmpty() || !page.isLocalFile()) return false;
+  const QFileInfo target(page.toLocalFile());
+  // Canonical paths, so neither "../" nor a link beside the document leads out of its folder.
+  return target.isFile() && !target.canonicalPath().isEmpty() &&
+         target.canonicalPath() == QFileInfo(file_).canonicalPath();
+}
+
+void help_viewer::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+  if (!in_help_folder(name)) return;
+  // The pages are HTML whatever their names end with.
+  QTextBrowser::doSetSource(name, type == QTextDocument::UnknownResource ? QTextDocument::HtmlResource : type);
 }
 
 bool help_viewer::open(const QString& name, const QStringList& dirs) {
