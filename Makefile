@@ -48,14 +48,19 @@ install: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cmake --install $(BUILD)
 
-# A Debian package built in a tree of its own, for /usr.
+# A Debian package built in a tree of its own, for /usr, with Debian's hardening flags.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
 deb: deps
-	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZANBO_TESTS=OFF >/dev/null
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZANBO_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $$($(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)" \
+	  -DCMAKE_STRIP=$(CURDIR)/packaging/strip.sh >/dev/null
 	@cmake --build build-deb -j $(JOBS)
 	@cd build-deb && cpack -G DEB
 	@ls -1 build-deb/*.deb
 
-# Installs the package on this machine and starts the installed program under Xvfb.
+# lintian on the package (any error or warning fails), then installs it on this machine and
+# starts the installed program under Xvfb.
 deb-check: deb build
 	@bash scripts/check_deb.sh build-deb/winzanbo_$$(sed -n 's/^project(zanbo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)_amd64.deb $(BUILD)/tests/program/screen_check
 
