@@ -24,7 +24,9 @@ infoform::infoform(QWidget* owner)
   setObjectName(QStringLiteral("infoform"));
   setWindowTitle(QStringLiteral("О программе"));
   setFixedSize(304, 168);
-  setModal(true);
+  // Modal for the main window only: the help window opened with "Справка" has no owner, so it
+  // stays usable beside the box.
+  setWindowModality(Qt::WindowModal);
 
   auto* Frame1 = new QFrame(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -32,13 +34,13 @@ infoform::infoform(QWidget* owner)
   Frame1->setFrameShadow(QFrame::Sunken);
   Frame1->setGeometry(8, 0, 200, 161);
 
-  // What is said here is true of this program: its name, its version, what it is built with.
+  // Plain facts of this program: its name, version, licence, year, what it runs on, where help is.
   const QString texts[6] = {
       QStringLiteral("Игра Zanbo для Windows 95"),
       QStringLiteral("версия 2.5"),
-      QStringLiteral("Новая сборка на C++"),
+      QStringLiteral("Лицензия MIT"),
       QStringLiteral("2026 год"),
-      QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())),
+      QStringLiteral("C++ и Qt %1").arg(QString::fromLatin1(qVersion())),
       QStringLiteral("Справка: клавиша F1"),
   };
   for (int i = 0; i < 6; ++i) {
@@ -57,7 +59,8 @@ infoform::infoform(QWidget* owner)
     auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
     b->setObjectName(QStringLiteral("Command1_%1").arg(i));
     b->setGeometry(216, 8 + 32 * i, 80, 25);
-    b->setAutoDefault(false);
+    // Enter presses the button that has the focus; with the focus elsewhere, OK.
+    b->setAutoDefault(true);
     connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     if (i == 0) {
       b->setDefault(true);
