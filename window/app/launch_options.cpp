@@ -49,8 +49,13 @@ bool enter_data_folder(const QString& folder, const QString& home) {
 std::optional<int> apply_launch_options(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("The Zanbo puzzle game: lines of five balls on a 9 x 9 board."));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
+  // Our own --help and --version: Qt's help adds --help-all, whose Qt options we do not document.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Print the options and exit."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Print the version and exit."));
+  parser.addOption(help);
+  parser.addOption(version);
   const QCommandLineOption in_data_folder(
       QStringLiteral("data-folder"),
       QStringLiteral("Keep the winners' table and the settings in %1 instead of the working directory.")
@@ -67,7 +72,7 @@ std::optional<int> apply_launch_options(const QStringList& arguments) {
                       .arg(QCoreApplication::applicationName(), parser.positionalArguments().first()));
     return 2;
   }
-  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+  if (parser.isSet(help)) {
     print(stdout, parser.helpText());
     return 0;
   }
