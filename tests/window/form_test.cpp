@@ -80,6 +80,7 @@ TEST_F(form_test, stored_positions_apply_even_partly_off_screen_but_never_wholly
   const position_case cases[] = {
       {"StartX = 1500\r\nStartY = -90\r\n", {1500, -90}},
       {"StartX = 0\r\nStartY = 0\r\n", {0, 0}},
+      {"StartX = 3007\r\nStartY = -97\r\n", {3007, -97}},  // between pixels: written back as read
       {"StartX = 1500000\r\nStartY = 1500000\r\n", {3210, created_y}},
       {"StartX = -90000\r\nStartY = 300\r\n", {3210, created_y}},
       {"", {3210, created_y}},

@@ -9,10 +9,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QTime>
-#include <cmath>
 
 #include "records/game_end.h"
 #include "records/settings_file.h"
@@ -20,6 +18,7 @@
 #include "window/form/cell_names.h"
 #include "window/form/infoform.h"
 #include "window/form/picture_cell.h"
+#include "window/form/window_place.h"
 #include "window/presentation/help_viewer.h"
 #include "window/presentation/sound_player.h"
 #include "window/presentation/sprites.h"
@@ -28,7 +27,6 @@ namespace zanbo {
 
 namespace {
 
-constexpr int twips_per_pixel = 15;
 const QString table_file_name = QStringLiteral("winzanbo.tbl");
 const QString settings_file_name = QStringLiteral("winzanbo.ini");
 const QString help_file_name = QStringLiteral("winzanbo.hlp");
@@ -57,10 +55,6 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, QRect
   l->setGeometry(place);
   if (sized_to_text) l->adjustSize();
   return l;
-}
-
-int pixels_from_twips(int twips) {
-  return static_cast<int>(std::lround(static_cast<double>(twips) / twips_per_pixel));
 }
 
 }  // namespace
@@ -194,38 +188,11 @@ void zanbo_form::initgame() {
 }
 
 void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips) {
-  positions_work_ = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  const QPoint created_position = created_client - QPoint(0, menuBar()->sizeHint().height());
-  read_twips_ = QPoint(x_twips.value_or(created_position.x() * twips_per_pixel),
-                       y_twips.value_or(created_position.y() * twips_per_pixel));
-  move(created_position);
-  if (!positions_work_ || (!x_twips && !y_twips)) return;
-  const QPoint frame(x_twips ? pixels_from_twips(*x_twips) : created_position.x(),
-                     y_twips ? pixels_from_twips(*y_twips) : created_position.y());
-  // A stored place on a monitor that is gone would hide the window; open where it was created.
-  const QRect wanted(frame, sizeHint());
-  bool seen = false;
-  for (const QScreen* s : QGuiApplication::screens()) seen = seen || s->availableGeometry().intersects(wanted);
-  if (!seen) return;
-  move(frame);
-  stored_frame_ = frame;
+  place_ = std::make_unique<window_place>(this, created_client - QPoint(0, menuBar()->sizeHint().height()));
+  place_->apply(x_twips, y_twips);
 }
 
-void zanbo_form::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (!stored_frame_ || frame_corrected_) return;
-  frame_corrected_ = true;
-  // Some window managers put the client, not the frame, where a window asked to be before it
-  // was shown; once it is up, put the frame's corner where the settings say.
-  QTimer::singleShot(250, this, [this] {
-    if (stored_frame_ && pos() != *stored_frame_) move(*stored_frame_);
-  });
-}
-
-QPoint zanbo_form::position_twips() const {
-  if (!positions_work_) return read_twips_;
-  return pos() * twips_per_pixel;
-}
+QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 
 void zanbo_form::Form_Unload() {
   if (winners_.winners_dirty) save_winners(table_file_name, winners_);

@@ -20,6 +20,7 @@ namespace zanbo {
 
 class picture_cell;
 class sound_player;
+class window_place;
 
 class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   Q_OBJECT
@@ -70,7 +71,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   class form_draws final : public draws {
@@ -113,12 +113,8 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   bool unloaded_ = false;
   int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
 
-  // Where the window was placed from the settings (frame, pixels), and whether positions
-  // can be applied at all on this platform.
-  std::optional<QPoint> stored_frame_;
-  QPoint read_twips_;
-  bool positions_work_ = true;
-  bool frame_corrected_ = false;
+  // Where the window stands, from the settings to the exit.
+  std::unique_ptr<window_place> place_;
 };
 
 }  // namespace zanbo

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Usage: window_place_wm.sh PROGRAM WM [STARTS]
+# Under a real window manager (openbox, xfwm4, icewm or fluxbox, started here on a private Xvfb), starts
+# the program STARTS times in one folder, each start reading the settings the one before wrote. Every
+# time the frame's top-left corner must stand where StartX/StartY say, and the numbers written at exit
+# must be the ones read. Then the window is moved as a user would (xdotool windowmove, wmctrl -e) and
+# must be saved where it was moved to.
+set -euo pipefail
+# A session bus of its own: xfwm4 reads its settings through xfconfd, which the bus starts.
+if [ -z "${ZANBO_OWN_BUS:-}" ]; then ZANBO_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../../scripts/xvfb.sh"
+prog=$(readlink -f "$1")
+wm=$2
+starts=${3:-30}
+work=$(mktemp -d)
+pid="" wm_pid=""
+trap 'kill $pid 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL ($wm): $*"
+  for f in "$work"/*.log; do [ -s "$f" ] && { echo "---- $f"; tail -n 20 "$f"; }; done
+  exit 1
+}
+
+# A number of twips to the nearest pixel, as the program rounds it.
+px() {
+  local t=$1 r=$(($1 % 15))
+  echo $((t / 15 + (r > 7 ? 1 : (r < -7 ? -1 : 0))))
+}
+
+# The window manager in a home of its own, so that no one's configuration changes what it does.
+mkdir -p "$work/home" "$work/game"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+unset SESSION_MANAGER
+export NO_AT_BRIDGE=1
+xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
+case $wm in
+  openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+  xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
+  icewm) icewm >"$work/wm.log" 2>&1 & ;;
+  fluxbox) fluxbox -no-slit -no-toolbar >"$work/wm.log" 2>&1 & ;;
+  *) fail "unknown window manager" ;;
+esac
+wm_pid=$!
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "the window manager did not come up"
+echo "window manager: $(wmctrl -m | sed -n 's/^Name: //p')"
+
+# The frame's top-left corner of window $1 as "X Y", with what it was read from, on stdout: the
+# client's place on the root less the frame extents the window manager set on it. The window manager's
+# own frame window (the client's ancestor that is a child of the root) must start at the same place
+# inside its X border (fluxbox draws a 1 px border there that its extents leave out).
+frame_of() {
+  local info abs_x abs_y ext l t id=$1 tree
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  abs_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  abs_y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+  [ -n "$ext" ] || return 1
+  IFS=, read -r l _ t _ <<<"$ext"
+  while tree=$(xwininfo -tree -id "$id" 2>/dev/null); do
+    grep -q 'Parent window id: .*(the root window)' <<<"$tree" && break
+    id=$(sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+  done
+  info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+  echo "$((abs_x - l)) $((abs_y - t)) client=$abs_x,$abs_y extents=$ext" \
+    "frame_window=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info"),$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
+    "border=$(sed -n 's/.*Border width: *//p' <<<"$info")"
+}
+
+# Waits until window $1 has frame extents and its frame has stood still for half a second; prints
+# frame_of. The first place seen goes to the file first_seen.
+settled_frame() {
+  local last="" now same=0
+  rm -f "$work/first_seen"
+  for _ in $(seq 100); do
+    if now=$(frame_of "$1"); then
+      [ -f "$work/first_seen" ] || echo "${now%% client*}" >"$work/first_seen"
+      if [ "$now" = "$last" ]; then
+        same=$((same + 1))
+        if [ $same -ge 5 ]; then
+          echo "$now"
+          return 0
+        fi
+      else
+        same=0
+      fi
+      last=$now
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+ini_value() { sed -n "s/^$1 = *\\(-\\{0,1\\}[0-9]*\\)\\r\$/\\1/p" "$work/game/winzanbo.ini"; }
+
+# One start: read the stored place, start, check the frame, maybe move the window ($1: none, xdotool
+# or wmctrl, to $2,$3), close it by its close box, and check what was written.
+bad=0
+one_start() {
+  local how=$1 read_x read_y win="" frame x y extra="" want_x want_y
+  read_x=$(ini_value StartX)
+  read_y=$(ini_value StartY)
+  (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$work/program.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    win=$(wmctrl -lp 2>/dev/null | awk -v p="$pid" '$3 == p { print $1; exit }' || true)
+    [ -n "$win" ] && break
+    sleep 0.05
+  done
+  [ -n "$win" ] || fail "start $n: the window did not appear"
+  frame=$(settled_frame "$win") || fail "start $n: the frame never settled"
+  local first
+  first=$(cat "$work/first_seen")
+  read -r x y _ <<<"$frame"
+  local verdict=ok
+  if [ "$x" != "$(px "$read_x")" ] || [ "$y" != "$(px "$read_y")" ]; then verdict=MISPLACED; fi
+  [[ $frame == *" frame_window=$x,$y "* ]] || verdict="$verdict EXTENTS-DISAGREE"
+  want_x=$read_x want_y=$read_y
+  if [ "$how" != none ]; then
+    case $how in
+      xdotool) xdotool windowmove "$win" "$2" "$3" ;;
+      wmctrl) wmctrl -i -r "$win" -e "0,$2,$3,-1,-1" ;;
+    esac
+    local moved
+    sleep 0.2
+    moved=$(settled_frame "$win") || fail "start $n: the frame never settled after the move"
+    read -r x y _ <<<"$moved"
+    [ "$x $y" != "$(px "$read_x") $(px "$read_y")" ] || fail "start $n: $how did not move the window"
+    extra=" moved by $how to $2,$3: frame $moved"
+    want_x=$((x * 15)) want_y=$((y * 15))
+  fi
+  wmctrl -i -c "$win"
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "start $n: the program did not end on its close box"
+  wait "$pid" || fail "start $n: the program ended with an error"
+  pid=""
+  local written_x written_y
+  written_x=$(ini_value StartX)
+  written_y=$(ini_value StartY)
+  if [ "$written_x $written_y" != "$want_x $want_y" ]; then verdict="$verdict WRONG-WRITE"; fi
+  [ "$verdict" = ok ] || bad=$((bad + 1))
+  echo "start $n: read $read_x,$read_y first seen $first settled $frame$extra written $written_x,$written_y: $verdict"
+}
+
+printf '[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1500\r\n' >"$work/game/winzanbo.ini"
+for n in $(seq "$starts"); do one_start none; done
+n=$((starts + 1)); one_start xdotool 437 201
+n=$((starts + 2)); one_start wmctrl 91 143
+n=$((starts + 3)); one_start none
+[ $bad -eq 0 ] || fail "$bad of $((starts + 3)) starts went wrong"
+echo "$wm: $((starts + 3)) starts, all in place"
