@@ -29,6 +29,9 @@ extern "C" void on_session_end(int) {
 // Once the session ends, a dialog that a handler still opens on its way out (the table after the name)
 // is rejected as soon as it shows, so nothing waits for a player who is gone.
 class late_dialog_closer final : public QObject {
+ public:
+  explicit late_dialog_closer(QObject* owner) : QObject(owner) {}
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
@@ -40,8 +43,15 @@ class late_dialog_closer final : public QObject {
   }
 };
 
-void close_the_session(QWidget* window) {
-  qApp->installEventFilter(new late_dialog_closer);
+// The window the signals close; while it is closing, a second signal changes nothing.
+QPointer<QWidget> target;
+bool ending = false;
+
+void close_the_session() {
+  if (ending || target.isNull()) return;
+  ending = true;
+  // Owned by the window, so it goes with it.
+  qApp->installEventFilter(new late_dialog_closer(target.data()));
   while (QWidget* popup = QApplication::activePopupWidget()) {
     popup->close();
     if (QApplication::activePopupWidget() == popup) popup->hide();
@@ -55,24 +65,22 @@ void close_the_session(QWidget* window) {
     }
     if (QApplication::activeModalWidget() == w) w->hide();
   }
-  if (window != nullptr) window->close();
+  target->close();
 }
 
 }  // namespace
 
 bool close_on_session_end(QWidget* window) {
-  if (wake_pipe[0] >= 0) return false;
+  target = window;
+  ending = false;
+  if (wake_pipe[0] >= 0) return true;
   if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, window);
-  QPointer<QWidget> target(window);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [target] {
+  auto* notifier = new QSocketNotifier(wake_pipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char bytes[64];
     while (::read(wake_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    static bool ending = false;  // a second signal while closing changes nothing
-    if (ending) return;
-    ending = true;
-    close_the_session(target.data());
+    close_the_session();
   });
   struct sigaction action {};
   action.sa_handler = on_session_end;

@@ -6,9 +6,10 @@ class QWidget;
 
 namespace zanbo {
 
-// From now on each of the three signals closes the open modal dialogs (a name dialog keeps its blank
-// name), then `window`; dialogs that would open after that are closed as they open. False when the
-// handlers could not be set up; the signals then keep their default action.
+// From now on each of the three signals closes the open popups and modal dialogs (a name dialog keeps
+// its blank name), then `window`; dialogs that would open after that are closed as they open. A later
+// call moves this to another window. False when the handlers could not be set up; the signals then
+// keep their default action.
 bool close_on_session_end(QWidget* window);
 
 }  // namespace zanbo
