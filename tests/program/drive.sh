@@ -54,18 +54,27 @@ game_window() {
 }
 
 # game_menu M KEY...: opens menu M (0 "Игра", 1 "Параметры", 2 "Справка") of the current game by its
-# title, waits for the popup (it carries the application's name), then presses the keys.
+# title, waits for the popup (it carries the application's name), presses the keys and waits for the
+# popup to go: while it is open it holds the pointer and the keyboard of the whole screen. The click is
+# repeated each second in case the program was too busy to take it.
 game_menu() {
-  local m=$1 title_x
+  local m=$1 title_x i
   shift
   title_x=$((G_X[game_n] + (m == 0 ? 20 : m == 1 ? 90 : 170)))
-  x mousemove "$title_x" $((G_Y[game_n] + G_MENU[game_n] / 2)) click 1
-  for _ in $(seq 50); do
-    [ -n "$(game_window winzanbo)" ] && break
+  for i in $(seq 0 99); do
+    if [ $((i % 20)) -eq 0 ]; then
+      x mousemove "$title_x" $((G_Y[game_n] + G_MENU[game_n] / 2)) click 1
+    fi
     sleep 0.05
+    [ -n "$(game_window winzanbo)" ] && break
   done
   [ -n "$(game_window winzanbo)" ] || fail "game $game_n: menu $m did not open"
   x key --delay 50 "$@"
+  for _ in $(seq 100); do
+    [ -z "$(game_window winzanbo)" ] && return 0
+    sleep 0.05
+  done
+  fail "game $game_n: menu $m did not close"
 }
 
 # "Закончить": the second item of "Игра".
@@ -118,4 +127,18 @@ game_stop_all() {
     wait "$p" 2>/dev/null
   done
   return 0
+}
+
+# The board of the current game as screen_check ($checker) reads it from a screenshot: 81 sprite
+# numbers; false when a cell shows no sprite (a picture caught while it changes).
+board_cells() {
+  local shot="${G_DIR[game_n]}/board.png"
+  timeout 10 import -window root "$shot" || return 1
+  "$checker" "$shot" "${G_X[game_n]}" $((G_Y[game_n] + G_MENU[game_n])) 1
+}
+
+# click_cell K: a left press on board cell K of the current game.
+click_cell() {
+  x mousemove $((G_X[game_n] + 8 + 40 * ($1 % 9) + 20)) $((G_Y[game_n] + G_MENU[game_n] + 80 + 40 * ($1 / 9) + 20)) \
+    click 1
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Usage: session_end.sh PROGRAM
+# Usage: session_end.sh PROGRAM SCREEN_CHECK LINE_MOVE
 # The end of a session reaches the real program as SIGTERM, SIGHUP or SIGINT: each closes the game as
-# its close box does, at rest and with each of its dialogs open (name, table, game-over message), so
-# both files are saved and the exit status is 0. A kill -9 right after the table dialog has closed
-# keeps the new entry, which is in the file by then.
+# its close box does, at rest, in the middle of a removal and with each of its dialogs open (name,
+# table, game-over message), so both files are saved and the exit status is 0. A kill -9 right after
+# the table dialog has closed keeps the new entry, which is in the file by then.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/../../scripts/xvfb.sh"
 . "$here/drive.sh"
 prog=$(readlink -f "$1")
+checker=$(readlink -f "$2")
+mover=$(readlink -f "$3")
 work=$(mktemp -d)
 trap 'rc=$?; game_stop_all; xvfb_stop; rm -rf "$work"; exit $rc' EXIT
 
@@ -32,16 +34,85 @@ check_files() {
   check_settings "$1" "$3"
 }
 
+# A game that filled its board: its dialogs answered, then a new game.
+answer_game_end() {
+  local t w answered=""
+  for t in "Введите имя игрока" "Игра окончена" "Таблица победителей"; do
+    w=$(game_window "$t")
+    [ -n "$w" ] || continue
+    x windowfocus "$w" 2>/dev/null || true
+    x key Return
+    sleep 0.3
+    answered=1
+  done
+  [ -n "$answered" ] || return 0
+  game_ended=1
+  answer_game_end
+  game_menu 0 Down Return  # "Новая"
+  sleep 0.3
+}
+
+# Plays the current game toward a row of five until a move completes one, and stops the program
+# (SIGSTOP) while its removal is under way: the moved ball stands in the row and the row is not yet
+# gone. False when no removal was caught in 150 moves.
+stop_in_a_removal() {
+  local cells move from to n first k during moves
+  for moves in $(seq 150); do
+    answer_game_end
+    cells=$(board_cells) || { sleep 0.2; continue; }
+    move=$("$mover" <<<"$cells")
+    [ -n "$move" ] || { sleep 0.2; continue; }
+    read -r from to n first <<<"$move"
+    click_cell "$from"
+    sleep 0.1
+    click_cell "$to"
+    if [ "$n" -eq 5 ]; then
+      for _ in $(seq 30); do
+        sleep 0.01
+        kill -STOP "$game_pid"
+        if cells=$(board_cells); then
+          read -r -a board <<<"$(tr '\n' ' ' <<<"$cells")"
+          during=1
+          [ "${board[from]}" -eq 0 ] || during=""
+          for k in $(seq "$first" $((first + 4))); do [ "${board[k]}" -ne 0 ] || during=""; done
+          if [ -n "$during" ]; then
+            caught="after $moves moves, the row showing sprites ${board[*]:first:5}"
+            return 0
+          fi
+          # Every cell of the row empty: the removal is over, too late for this one.
+          [ "${board[to]}" -eq 0 ] && [ "${board[from]}" -eq 0 ] && { kill -CONT "$game_pid"; break; }
+        fi
+        kill -CONT "$game_pid"
+      done
+    fi
+    sleep 0.4
+  done
+  return 1
+}
+
 run_case() {
   local sig=$1 moment=$2 dir="$work/$1-$2"
   mkdir -p "$dir"
   case $moment in
-    rest | message) : ;;  # no table: it is created empty, and a score of 0 takes no place in it
+    rest | message | removal) : ;;  # no table: it is created empty, and a score of 0 takes no place in it
     *) cp "$work/old.tbl" "$dir/winzanbo.tbl" ;;
   esac
   game_start "$dir"
+  game_ended=""
   case $moment in
     rest) ;;
+    removal)
+      stop_in_a_removal || fail "$sig/$moment: no removal was caught"
+      # Sent while the program stands still in its removal; it arrives as it goes on.
+      kill -s "$sig" "$game_pid"
+      kill -CONT "$game_pid"
+      game_wait_exit "$sig/$moment"
+      check_settings "$dir" "$sig/$moment"
+      # A game that filled its board on the way has entered the table; else it is as created.
+      [ -n "$game_ended" ] || [ ! -s "$dir/winzanbo.tbl" ] || fail "$sig/$moment: the table changed"
+      echo "$sig in a removal ($caught): saved, status 0"
+      return
+      ;;
     message)
       game_finish
       wait_dialog "Игра окончена" || fail "$sig/$moment: no game-over message"
@@ -70,7 +141,7 @@ run_case() {
 }
 
 for sig in TERM HUP INT; do
-  for moment in rest name table message; do run_case "$sig" "$moment"; done
+  for moment in rest removal name table message; do run_case "$sig" "$moment"; done
 done
 
 # kill -9 as soon as the table dialog is gone: nothing runs after it, and the entry is there.
