@@ -53,22 +53,28 @@ game_window() {
   return 0
 }
 
-# game_menu M KEY...: opens menu M (0 "Игра", 1 "Параметры", 2 "Справка") of the current game by its
-# title, waits for the popup (it carries the application's name), presses the keys and waits for the
-# popup to go: while it is open it holds the pointer and the keyboard of the whole screen. The click is
-# repeated each second in case the program was too busy to take it.
-game_menu() {
-  local m=$1 title_x i
-  shift
-  title_x=$((G_X[game_n] + (m == 0 ? 20 : m == 1 ? 90 : 170)))
+# game_menu_open M: opens menu M (0 "Игра", 1 "Параметры", 2 "Справка") of the current game by its
+# title and waits for the popup (it carries the application's name). The click is repeated each second
+# in case the program was too busy to take it.
+game_menu_open() {
+  local title_x i
+  title_x=$((G_X[game_n] + ($1 == 0 ? 20 : $1 == 1 ? 90 : 170)))
   for i in $(seq 0 99); do
     if [ $((i % 20)) -eq 0 ]; then
       x mousemove "$title_x" $((G_Y[game_n] + G_MENU[game_n] / 2)) click 1
     fi
     sleep 0.05
-    [ -n "$(game_window winzanbo)" ] && break
+    [ -n "$(game_window winzanbo)" ] && return 0
   done
-  [ -n "$(game_window winzanbo)" ] || fail "game $game_n: menu $m did not open"
+  fail "game $game_n: menu $1 did not open"
+}
+
+# game_menu M KEY...: opens menu M, presses the keys and waits for the popup to go: while it is open
+# it holds the pointer and the keyboard of the whole screen.
+game_menu() {
+  local m=$1
+  shift
+  game_menu_open "$m"
   x key --delay 50 "$@"
   for _ in $(seq 100); do
     [ -z "$(game_window winzanbo)" ] && return 0

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Usage: session_end.sh PROGRAM SCREEN_CHECK LINE_MOVE
 # The end of a session reaches the real program as SIGTERM, SIGHUP or SIGINT: each closes the game as
-# its close box does, at rest, in the middle of a removal and with each of its dialogs open (name,
-# table, game-over message), so both files are saved and the exit status is 0. A kill -9 right after
+# its close box does, at rest, with a menu open, in the middle of a removal and with each of its
+# dialogs open (name, table, game-over message), so both files are saved and the exit status is 0. A kill -9 right after
 # the table dialog has closed keeps the new entry, which is in the file by then.
 set -euo pipefail
 here=$(dirname "$0")
@@ -94,13 +94,14 @@ run_case() {
   local sig=$1 moment=$2 dir="$work/$1-$2"
   mkdir -p "$dir"
   case $moment in
-    rest | message | removal) : ;;  # no table: it is created empty, and a score of 0 takes no place in it
+    rest | menu | message | removal) : ;;  # no table: it is created empty, and a score of 0 takes no place in it
     *) cp "$work/old.tbl" "$dir/winzanbo.tbl" ;;
   esac
   game_start "$dir"
   game_ended=""
   case $moment in
     rest) ;;
+    menu) game_menu_open 1 ;;
     removal)
       stop_in_a_removal || fail "$sig/$moment: no removal was caught"
       # Sent while the program stands still in its removal; it arrives as it goes on.
@@ -132,7 +133,7 @@ run_case() {
   kill -s "$sig" "$game_pid"
   game_wait_exit "$sig/$moment"
   case $moment in
-    rest | message) : >"$dir/expected.tbl" ;;  # created empty at start-up, and no entry made
+    rest | menu | message) : >"$dir/expected.tbl" ;;  # created empty at start-up, and no entry made
     name) table_with_entry "" >"$dir/expected.tbl" ;;  # the dialog closed without OK: a blank name
     table) table_with_entry "First" >"$dir/expected.tbl" ;;
   esac
@@ -141,7 +142,7 @@ run_case() {
 }
 
 for sig in TERM HUP INT; do
-  for moment in rest removal name table message; do run_case "$sig" "$moment"; done
+  for moment in rest menu removal name table message; do run_case "$sig" "$moment"; done
 done
 
 # kill -9 as soon as the table dialog is gone: nothing runs after it, and the entry is there.

@@ -246,6 +246,38 @@ TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
   EXPECT_TRUE(scr.record_texts.empty());
 }
 
+TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
+  g.score = 40;
+  modal_script script({
+      [](QWidget* w) {
+        type_text(w->findChild<QLineEdit*>(QStringLiteral("nametext")), QStringLiteral("Мой"));
+        press(w, Qt::Key_Return);
+      },
+      [](QWidget* w) { press(w, Qt::Key_Escape); },
+      [](QWidget* w) {
+        EXPECT_EQ(label(w, "name_label", 0)->text(), fitted_name(QStringLiteral("Другой")));
+        EXPECT_EQ(label(w, "name_label", 1)->text(), fitted_name(QStringLiteral("Мой")));
+        EXPECT_EQ(red_rows(w), std::vector<int>{1}) << "this game's entry, where it stands now";
+        press(w, Qt::Key_Escape);
+      },
+  });
+  finish();
+  ASSERT_EQ(g.new_entry, 0);
+  ASSERT_EQ(scr.record_texts, std::vector<std::string>{" 40"});
+
+  // Another game in the same folder ends with a better score.
+  winners_file other;
+  winners_table theirs = other.load(dir.filePath(QStringLiteral("winzanbo.tbl")));
+  ASSERT_EQ(other.enter(theirs, 90), 0);
+  other.name_entry(theirs, QStringLiteral("Другой"));
+
+  show_current_table(&owner, file, table, g);
+  EXPECT_EQ(script.seen, 3);
+  EXPECT_EQ(g.new_entry, 1);
+  EXPECT_EQ(table_bytes(table), file_now());
+  EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";
+}
+
 TEST_F(game_end, TableFromTheMenuShowsNamesUpToTheirFirstZeroCharacter) {
   table.winners[2].name = QStringLiteral("Ann") + QString(17, QChar(0));
   modal_script script({[](QWidget* w) {
