@@ -9,6 +9,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "fixture.h"
 #include "records/game_end.h"
@@ -118,6 +120,41 @@ TEST_F(WinnersFile, TwoGamesEndingInEitherOrderKeepBothEntries) {
     winners_table shown;
     EXPECT_EQ(one.refresh(shown), 3) << "the first game's row is found where it stands now";
     EXPECT_EQ(table_bytes(shown), now);
+  }
+}
+
+TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
+  // Four games of three game ends each, all at once, on a table of three old entries: the twelve new
+  // ones fill places 1 to 12 and the old ones, moved down, fill the rest.
+  constexpr int games = 4, ends = 3;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    QFile::remove(path() + QStringLiteral(".go"));
+    ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int n = 0; n < games; ++n) {
+      auto p = std::make_unique<QProcess>();
+      p->setProcessChannelMode(QProcess::ForwardedChannels);
+      p->start(QStringLiteral(ZANBO_GAME_ENDS_HELPER),
+               {path(), QStringLiteral("game%1-").arg(n), QString::number(1000 + 10 * n), QString::number(ends)});
+      ASSERT_TRUE(p->waitForStarted());
+      running.push_back(std::move(p));
+    }
+    ASSERT_TRUE(put_file(path() + QStringLiteral(".go"), "go"));
+    for (auto& p : running) {
+      ASSERT_TRUE(p->waitForFinished(30000));
+      EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QByteArray now = file_bytes(path());
+    const winners_list entries = parse_table(now);
+    for (int n = 0; n < games; ++n) {
+      for (int i = 0; i < ends; ++i) {
+        const int place = (games - 1 - n) * ends + (ends - 1 - i);  // best first
+        EXPECT_EQ(entries[place].points, 1000 + 10 * n + i) << place;
+        EXPECT_EQ(entries[place].name, fitted_name(QStringLiteral("game%1-%2").arg(n).arg(i))) << place;
+      }
+    }
+    EXPECT_EQ(now.mid(games * ends * record_bytes), fixture("three_records.tbl")) << "the old entries, byte for byte";
   }
 }
 
