@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "window/app/launch_options.h"
+#include "window/form/session_end.h"
 #include "window/form/zanbo_form.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (const auto code = zanbo::apply_launch_options(QCoreApplication::arguments())) return *code;
   zanbo::zanbo_form form;
   QObject::connect(&form, &zanbo::zanbo_form::unloaded, &app, [] { QCoreApplication::exit(0); });
+  zanbo::close_on_session_end(&form);
   form.show();
   return QApplication::exec();
 }

@@ -7,6 +7,8 @@ class QWidget;
 
 namespace zanbo {
 
+class winners_file;
+
 // The first place from the top whose points are strictly lower than the score, or -1 when none is.
 int16 place_search(const winners_list& winners, int16 score);
 
@@ -14,9 +16,14 @@ int16 place_search(const winners_list& winners, int16 score);
 // blank name and marks the table dirty.
 void enter_result(winners_table& table, int place, int16 score);
 
-// The rest of the game end, after the rules have marked it over: the place search, the entry and the
-// name dialog, or the message box; then the table dialog; then the record, when the score beat it.
-void finish_game(QWidget* owner, winners_table& table, game& g);
+// The rest of the game end, after the rules have marked it over: the place search in the file as it is
+// now and the entry written there at once with a blank name, then the name dialog and the name written;
+// or the message box; then the table dialog; then the record, from place 1 of the table as read.
+void finish_game(QWidget* owner, winners_file& file, winners_table& table, game& g);
+
+// "Таблица победителей" from the menu: the file as it is now, this game's entry red where it stands
+// now; then the record, from place 1.
+void show_current_table(QWidget* owner, winners_file& file, winners_table& table, game& g);
 
 // The table dialog, modal over `owner`; row `new_entry` (when 0 or more) is red.
 void show_winners_table(QWidget* owner, const winners_table& table, int16 new_entry);

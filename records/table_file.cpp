@@ -17,6 +17,18 @@ void clear_from(winners_table& table, int k) {
   table.winners_dirty = true;
 }
 
+// Reads records until the end of the file or the first error; the index of the failing record, or -1.
+int read_records(QFile& file, winners_list& winners) {
+  for (int k = 0; k < table_places; ++k) {
+    const QByteArray bytes = file.read(record_bytes);
+    // At the end the rest stays never filled.
+    if (bytes.isEmpty()) return file.error() != QFileDevice::NoError ? k : -1;
+    winners[k] = parse_record(bytes);
+    if (bytes.size() < record_bytes) break;
+  }
+  return -1;
+}
+
 }  // namespace
 
 winners_table load_winners(const QString& path) {
@@ -27,16 +39,17 @@ winners_table load_winners(const QString& path) {
     clear_from(table, 0);
     return table;
   }
-  for (int k = 0; k < table_places; ++k) {
-    const QByteArray bytes = file.read(record_bytes);
-    if (bytes.isEmpty()) {
-      if (file.error() != QFileDevice::NoError) clear_from(table, k);
-      break;  // at the end: the rest stays never filled
-    }
-    table.winners[k] = parse_record(bytes);
-    if (bytes.size() < record_bytes) break;
-  }
+  const int failed = read_records(file, table.winners);
+  if (failed >= 0) clear_from(table, failed);
   return table;
+}
+
+std::optional<winners_list> reread_winners(const QString& path) {
+  QFile file(path);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  winners_list winners{};
+  if (read_records(file, winners) >= 0) return std::nullopt;
+  return winners;
 }
 
 bool save_winners(const QString& path, const winners_table& table) {

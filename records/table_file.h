@@ -2,6 +2,8 @@
 // The winners' table on disk ("winzanbo.tbl" in the working directory, by the caller's choice of path).
 #include <QString>
 
+#include <optional>
+
 #include "records/winner_record.h"
 
 namespace zanbo {
@@ -14,5 +16,9 @@ winners_table load_winners(const QString& path);
 // Writes the table at exit when it is dirty, whole or not at all, keeping any bytes of the existing
 // file beyond the 330th. Failures are silent; the result says whether the file was written.
 bool save_winners(const QString& path, const winners_table& table);
+
+// The table as the file holds it now, read again during the run with the load's rules for a file cut
+// short; nothing when there is no file or it cannot be read (nothing is created or cleared then).
+std::optional<winners_list> reread_winners(const QString& path);
 
 }  // namespace zanbo

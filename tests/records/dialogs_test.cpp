@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -18,7 +20,9 @@
 
 #include "records/game_end.h"
 #include "records/playername_form.h"
+#include "records/winners_file.h"
 #include "records/table_form.h"
+#include "records/table_format.h"
 
 namespace zanbo {
 namespace {
@@ -110,10 +114,26 @@ struct game_end : ::testing::Test {
   game g{scr, rnd};
   winners_table table;
   QWidget owner;
+  QTemporaryDir dir;
+  winners_file file;
   game_end() {
     g.new_entry = -1;
     owner.resize(375, 446);
     owner.show();
+  }
+  // The game end on a file that holds `table`, as the program runs it.
+  void finish() {
+    const QString path = dir.filePath(QStringLiteral("winzanbo.tbl"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(table_bytes(table)), table_bytes_size);
+    f.close();
+    table = file.load(path);
+    finish_game(&owner, file, table, g);
+  }
+  QByteArray file_now() {
+    QFile f(dir.filePath(QStringLiteral("winzanbo.tbl")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 };
 
@@ -136,7 +156,7 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
         press(w, Qt::Key_Return);
       },
   });
-  finish_game(&owner, table, g);
+  finish();
   EXPECT_EQ(script.seen, 2);
   EXPECT_FALSE(table.winners_dirty);
   EXPECT_EQ(g.new_entry, -1);
@@ -171,11 +191,12 @@ TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
         press(w, Qt::Key_Escape);
       },
   });
-  finish_game(&owner, table, g);
+  finish();
   EXPECT_EQ(script.seen, 2);
   EXPECT_TRUE(record_unchanged_while_open);
   EXPECT_EQ(g.new_entry, 0);
-  EXPECT_TRUE(table.winners_dirty);
+  EXPECT_FALSE(table.winners_dirty) << "written at once";
+  EXPECT_EQ(file_now(), table_bytes(table));
   EXPECT_EQ(table.winners[0].name, QStringLiteral("Игрок               "));
   EXPECT_EQ(table.winners[1].points, 15);
   EXPECT_EQ(table.winners[14].points, 2);  // the old fifteenth is gone
@@ -205,7 +226,7 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
         press(w, Qt::Key_Return);
       },
   });
-  finish_game(&owner, table, g);
+  finish();
   EXPECT_EQ(script.seen, 2);
   EXPECT_EQ(table.winners[3].name, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУ"));
   EXPECT_EQ(table.winners[4].points, 100);
@@ -220,9 +241,41 @@ TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
       [](QWidget* w) { press(w->findChild<QLineEdit*>(QStringLiteral("nametext")), Qt::Key_Enter); },
       [](QWidget* w) { press(w, Qt::Key_Escape); },
   });
-  finish_game(&owner, table, g);
+  finish();
   EXPECT_EQ(table.winners[0].name, QString(20, QChar(u' ')));
   EXPECT_TRUE(scr.record_texts.empty());
+}
+
+TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
+  g.score = 40;
+  modal_script script({
+      [](QWidget* w) {
+        type_text(w->findChild<QLineEdit*>(QStringLiteral("nametext")), QStringLiteral("Мой"));
+        press(w, Qt::Key_Return);
+      },
+      [](QWidget* w) { press(w, Qt::Key_Escape); },
+      [](QWidget* w) {
+        EXPECT_EQ(label(w, "name_label", 0)->text(), fitted_name(QStringLiteral("Другой")));
+        EXPECT_EQ(label(w, "name_label", 1)->text(), fitted_name(QStringLiteral("Мой")));
+        EXPECT_EQ(red_rows(w), std::vector<int>{1}) << "this game's entry, where it stands now";
+        press(w, Qt::Key_Escape);
+      },
+  });
+  finish();
+  ASSERT_EQ(g.new_entry, 0);
+  ASSERT_EQ(scr.record_texts, std::vector<std::string>{" 40"});
+
+  // Another game in the same folder ends with a better score.
+  winners_file other;
+  winners_table theirs = other.load(dir.filePath(QStringLiteral("winzanbo.tbl")));
+  ASSERT_EQ(other.enter(theirs, 90), 0);
+  other.name_entry(theirs, QStringLiteral("Другой"));
+
+  show_current_table(&owner, file, table, g);
+  EXPECT_EQ(script.seen, 3);
+  EXPECT_EQ(g.new_entry, 1);
+  EXPECT_EQ(table_bytes(table), file_now());
+  EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";
 }
 
 TEST_F(game_end, TableFromTheMenuShowsNamesUpToTheirFirstZeroCharacter) {

@@ -197,6 +197,19 @@ INSTANTIATE_TEST_SUITE_P(cases, bad_files, ::testing::ValuesIn(cases),
 
 using huge_table = form_fixture;
 
+void check_huge_table(const QString& tbl) {
+  ASSERT_EQ(QFileInfo(tbl).size(), huge_size);
+  QFile file(tbl);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const winners_list saved = parse_table(file.read(table_bytes_size));
+  EXPECT_EQ(saved[0].name.trimmed(), QStringLiteral("Новый"));
+  EXPECT_EQ(saved[0].points, 1000);
+  EXPECT_EQ(saved[1].name, known_table().winners[0].name);
+  EXPECT_EQ(file.read(1), QByteArray(1, '\0')) << "the hole after the table";
+  ASSERT_TRUE(file.seek(huge_size - 4));
+  EXPECT_EQ(file.readAll(), "TAIL");
+}
+
 // A huge table changed by a game end is saved whole: the new entry in front, every byte past the 330th kept.
 TEST_F(huge_table, a_new_entry_is_saved_in_front_of_the_bytes_past_the_table) {
   const QString tbl = path("winzanbo.tbl");
@@ -215,20 +228,17 @@ TEST_F(huge_table, a_new_entry_is_saved_in_front_of_the_bytes_past_the_table) {
     names->findChild<QPushButton*>()->click();
   });
   f.game_menu_Click(1);
-  ASSERT_TRUE(f.winners().winners_dirty);
-  EXPECT_TRUE(f.close());
-
-  ASSERT_EQ(QFileInfo(tbl).size(), huge_size);
-  QFile file(tbl);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const winners_list saved = parse_table(file.read(table_bytes_size));
-  EXPECT_EQ(saved[0].name.trimmed(), QStringLiteral("Новый"));
-  EXPECT_EQ(saved[0].points, 1000);
-  EXPECT_EQ(saved[1].name, known_table().winners[0].name);
-  EXPECT_EQ(file.read(1), QByteArray(1, '\0')) << "the hole after the table";
-  ASSERT_TRUE(file.seek(huge_size - 4));
-  EXPECT_EQ(file.readAll(), "TAIL");
+  EXPECT_FALSE(f.winners().winners_dirty) << "written as the game ended";
+  // Checked before and after the exit: the game end writes it, the exit has nothing more to write.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "after the game end" : "after the exit");
+    if (pass == 1) {
+      EXPECT_TRUE(f.close());
+    }
+    check_huge_table(tbl);
+  }
 }
+
 
 }  // namespace
 }  // namespace zanbo::testing

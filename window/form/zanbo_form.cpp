@@ -14,7 +14,6 @@
 
 #include "records/game_end.h"
 #include "records/settings_file.h"
-#include "records/table_file.h"
 #include "window/form/cell_names.h"
 #include "window/form/infoform.h"
 #include "window/form/picture_cell.h"
@@ -171,7 +170,7 @@ void zanbo_form::initgame() {
   const QTime now = QTime::currentTime();
   draws_.generator.emplace(static_cast<float>(now.msecsSinceStartOfDay() / 1000.0));
 
-  winners_ = load_winners(table_file_name);
+  winners_ = winners_file_.load(table_file_name);
   game_.set_record(winners_.winners[0].points);
 
   game_.sound_on = flag_true;
@@ -195,7 +194,7 @@ void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::option
 QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 
 void zanbo_form::Form_Unload() {
-  if (winners_.winners_dirty) save_winners(table_file_name, winners_);
+  winners_file_.save(winners_);
   const QPoint p = position_twips();
   write_settings(settings_file_name, param_menu_[0]->isChecked(), param_menu_[1]->isChecked(), p.x(),
                  p.y());
@@ -258,7 +257,7 @@ void zanbo_form::param_menu_Click(int Index) {
       break;
     }
     case 3:
-      show_winners_table(this, winners_, game_.new_entry);
+      show_current_table(this, winners_file_, winners_, game_);
       break;
     default:
       break;
@@ -332,7 +331,7 @@ void zanbo_form::wait_while_removing() {
   removal_loop_ = outer;
 }
 
-void zanbo_form::fingame() { finish_game(this, winners_, game_); }
+void zanbo_form::fingame() { finish_game(this, winners_file_, winners_, game_); }
 
 // ---- keyboard cursor and screen readers ----
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "records/winners_file.h"
 #include "records/winner_record.h"
 #include "rules/game.h"
 #include "window/form/animation_clock.h"
@@ -96,6 +97,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   game game_{*this, draws_};
   animation_clock clock_;
   winners_table winners_;
+  winners_file winners_file_;
   std::unique_ptr<sound_player> sound_;
   QTimer Timer1;
 

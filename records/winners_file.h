@@ -1,0 +1,46 @@
+#pragma once
+// The winners' table file shared by every game started in the same folder. The file is the truth: each
+// use of the table reads it again, and each change is one step of reading, changing and writing under
+// a lock file beside it (the path with ".lock" added), so two games ending at once both land and keep
+// each other's bytes. A lock that cannot be had within a few seconds leaves the file alone: the change
+// waits, the table stays dirty, and the next step writes it.
+#include <QString>
+
+#include "records/own_entries.h"
+#include "records/winner_record.h"
+
+namespace zanbo {
+
+class winners_file {
+ public:
+  // The start-up load of `path` (load_winners, unchanged); the later steps use the same file.
+  winners_table load(const QString& path);
+
+  // A game end: the place `score` earns in the file as it is now, entered there with a blank name and
+  // written at once; -1 when it earns none. `table` becomes the table as written (or as it waits).
+  int enter(winners_table& table, int16 score);
+
+  // The name for the entry of the last `enter`, written at once; where that entry stands now, or -1.
+  int name_entry(winners_table& table, const QString& name);
+
+  // The file read again into `table`, writing whatever still waits; where the last entry stands now,
+  // or -1 (also when this run has made none).
+  int refresh(winners_table& table);
+
+  // At exit: the same step, taken when something waits or the table is dirty.
+  void save(winners_table& table);
+
+  // How long a step waits for the lock, and after how long a lock that nobody releases is taken over
+  // (one whose process is gone is taken over at once).
+  static constexpr int lock_wait_ms = 3000;
+  static constexpr int stale_lock_ms = 30000;
+
+ private:
+  void step(winners_table& table);
+
+  QString path_;
+  winners_table read_;  // the file as last read, dirty while a failed start-up load waits to be written
+  own_entries entries_;
+};
+
+}  // namespace zanbo

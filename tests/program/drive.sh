@@ -1,0 +1,150 @@
+# Sourced by the scripts that drive the real program under Xvfb with xdotool (no window manager: the
+# frame is the client, and each window stays where it opens). The caller sets $prog and DISPLAY.
+# Several games may run at once: game_start DIR N starts game N, game_use N makes it the current one;
+# $game_pid and the functions below speak of the current game.
+
+x() { timeout 5 xdotool "$@"; }
+
+fail() {
+  echo "FAIL: $*"
+  local log
+  for log in "${G_DIR[@]}"; do [ -f "$log/output.log" ] && grep -v 'audio device' "$log/output.log" | tail -n 20; done
+  exit 1
+}
+
+declare -a G_PID=() G_WIN=() G_X=() G_Y=() G_MENU=() G_DIR=()
+game_pid=""
+game_n=0
+
+game_use() {
+  game_n=$1
+  game_pid=${G_PID[$1]:-}
+}
+
+# game_start DIR [N]: starts the program in DIR and waits for its main window.
+game_start() {
+  local dir=$1 n=${2:-0} win="" X Y WIDTH HEIGHT SCREEN
+  (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$dir/output.log" 2>&1 &
+  G_PID[$n]=$!
+  G_DIR[$n]=$dir
+  game_use "$n"
+  for _ in $(seq 100); do
+    win=$(x search --all --onlyvisible --pid "$game_pid" --name '^Игра Zanbo' 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "game $n: the window did not appear"
+  G_WIN[$n]=$win
+  eval "$(x getwindowgeometry --shell "$win")"
+  G_X[$n]=$X
+  G_Y[$n]=$Y
+  G_MENU[$n]=$((HEIGHT - 446))
+  [ "${G_MENU[$n]}" -gt 0 ] || fail "game $n: no menu bar (height $HEIGHT)"
+  sleep 0.3
+}
+
+# The visible window of the current game named exactly $1, if any. (Names are compared here: a search
+# by name does not see the names of Qt's popup windows.)
+game_window() {
+  local w
+  for w in $(x search --onlyvisible --pid "$game_pid" 2>/dev/null); do
+    [ "$(x getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
+  done
+  return 0
+}
+
+# game_menu_open M: opens menu M (0 "Игра", 1 "Параметры", 2 "Справка") of the current game by its
+# title and waits for the popup (it carries the application's name). The click is repeated each second
+# in case the program was too busy to take it.
+game_menu_open() {
+  local title_x i
+  title_x=$((G_X[game_n] + ($1 == 0 ? 20 : $1 == 1 ? 90 : 170)))
+  for i in $(seq 0 99); do
+    if [ $((i % 20)) -eq 0 ]; then
+      x mousemove "$title_x" $((G_Y[game_n] + G_MENU[game_n] / 2)) click 1
+    fi
+    sleep 0.05
+    [ -n "$(game_window winzanbo)" ] && return 0
+  done
+  fail "game $game_n: menu $1 did not open"
+}
+
+# game_menu M KEY...: opens menu M, presses the keys and waits for the popup to go: while it is open
+# it holds the pointer and the keyboard of the whole screen.
+game_menu() {
+  local m=$1
+  shift
+  game_menu_open "$m"
+  x key --delay 50 "$@"
+  for _ in $(seq 100); do
+    [ -z "$(game_window winzanbo)" ] && return 0
+    sleep 0.05
+  done
+  fail "game $game_n: menu $m did not close"
+}
+
+# "Закончить": the second item of "Игра".
+game_finish() { game_menu 0 Down Down Return; }
+
+# wait_dialog TITLE: waits up to 5 s for the current game's dialog, then gives it the keyboard.
+wait_dialog() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(game_window "$1")
+    [ -n "$w" ] && break
+    sleep 0.05
+  done
+  [ -n "$w" ] || return 1
+  x windowfocus "$w" 2>/dev/null || true
+  sleep 0.2
+}
+
+# wait_gone TITLE: waits up to 5 s until the current game shows no window of that name.
+wait_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(game_window "$1")" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# game_wait_exit WHAT: the current game must end by itself within 10 s with status 0.
+game_wait_exit() {
+  local rc=0
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1: the program did not end"
+  wait "$game_pid" || rc=$?
+  G_PID[$game_n]=""
+  [ "$rc" -eq 0 ] || fail "$1: exit status $rc"
+}
+
+# check_settings DIR WHAT: the settings were written at exit, five rows ending in CR LF.
+check_settings() {
+  [ -f "$1/winzanbo.ini" ] || fail "$2: winzanbo.ini was not written"
+  head -c 8 "$1/winzanbo.ini" | grep -q '^\[Main\]' || fail "$2: winzanbo.ini does not start with [Main]"
+  [ "$(grep -c $'\r$' "$1/winzanbo.ini")" -eq 5 ] || fail "$2: winzanbo.ini is not five CR LF rows"
+}
+
+game_stop_all() {
+  local p
+  for p in "${G_PID[@]}"; do
+    [ -n "$p" ] || continue
+    kill -9 "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+  return 0
+}
+
+# The board of the current game as screen_check ($checker) reads it from a screenshot: 81 sprite
+# numbers; false when a cell shows no sprite (a picture caught while it changes).
+board_cells() {
+  local shot="${G_DIR[game_n]}/board.png"
+  timeout 10 import -window root "$shot" || return 1
+  "$checker" "$shot" "${G_X[game_n]}" $((G_Y[game_n] + G_MENU[game_n])) 1
+}
+
+# click_cell K: a left press on board cell K of the current game.
+click_cell() {
+  x mousemove $((G_X[game_n] + 8 + 40 * ($1 % 9) + 20)) $((G_Y[game_n] + G_MENU[game_n] + 80 + 40 * ($1 / 9) + 20)) \
+    click 1
+}

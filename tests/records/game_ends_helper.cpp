@@ -1,0 +1,31 @@
+// One game's worth of game ends on a shared table file, for the test that runs several at once.
+// Usage: game_ends_helper PATH NAME FIRST_SCORE COUNT
+// Once the file PATH.go exists (so that all the games start together), enters COUNT scores from
+// FIRST_SCORE on, each named NAME and its number, as fast as it can.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QString>
+#include <QThread>
+
+#include "records/winners_file.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc != 5) return 2;
+  const QString path = QString::fromLocal8Bit(argv[1]);
+  const QString name = QString::fromLocal8Bit(argv[2]);
+  const int first = QString::fromLatin1(argv[3]).toInt();
+  const int count = QString::fromLatin1(argv[4]).toInt();
+  for (int waited = 0; !QFileInfo::exists(path + QStringLiteral(".go")); ++waited) {
+    if (waited > 10000) return 3;
+    QThread::usleep(200);
+  }
+  zanbo::winners_file file;
+  zanbo::winners_table table = file.load(path);
+  for (int i = 0; i < count; ++i) {
+    if (file.enter(table, static_cast<zanbo::int16>(first + i)) < 0) return 1;
+    file.name_entry(table, name + QString::number(i));
+  }
+  file.save(table);
+  return table.winners_dirty ? 1 : 0;
+}

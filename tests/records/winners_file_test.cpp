@@ -1,0 +1,230 @@
+// The table file shared by games in one folder: a lone game writes what it always wrote, only at the
+// game end; two games keep each other's entries; the lock beside the file, held, stale or impossible.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "fixture.h"
+#include "records/game_end.h"
+#include "records/table_file.h"
+#include "records/table_format.h"
+#include "records/winners_file.h"
+
+namespace zanbo {
+namespace {
+
+using test::file_bytes;
+using test::fixture;
+using test::put_file;
+
+class WinnersFile : public ::testing::Test {
+ protected:
+  QString path() const { return dir_.filePath(QStringLiteral("winzanbo.tbl")); }
+  QString lock_path() const { return path() + QStringLiteral(".lock"); }
+  QTemporaryDir dir_;
+};
+
+// The game end as it was when the table lived in memory until the exit: the place, and the bytes the
+// exit wrote.
+std::pair<int, QByteArray> written_at_exit_before(const QString& path, int16 score, const QString& name) {
+  winners_table table = load_winners(path);
+  const int place = place_search(table.winners, score);
+  if (place >= 0) {
+    enter_result(table, place, score);
+    assign_name(table.winners[place], name);
+  }
+  save_winners(path, table);
+  return {place, file_bytes(path)};
+}
+
+TEST_F(WinnersFile, ALoneGameWritesTheBytesItWroteAtExitAlready) {
+  struct lone_case {
+    const char* fixture;  // nullptr: no file at start-up
+    int16 score;
+  };
+  const lone_case cases[] = {
+      {nullptr, 12},          {"three_records.tbl", 500}, {"three_records.tbl", 1},
+      {"full_330.tbl", 3000}, {"tail_331.tbl", 40},       {"cut_25.tbl", 9},
+      {"cut_in_points.tbl", 2}, {"minus_five.tbl", 0},    {"full_330.tbl", -32768},
+  };
+  for (const lone_case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.fixture ? c.fixture : "no file") << ", score " << c.score);
+    const QString name = QStringLiteral("Игрок 名");
+    QFile::remove(path());
+    if (c.fixture) {
+      ASSERT_TRUE(put_file(path(), fixture(c.fixture)));
+    }
+    const auto [expected_place, expected] = written_at_exit_before(path(), c.score, name);
+    QFile::remove(path());
+    if (c.fixture) {
+      ASSERT_TRUE(put_file(path(), fixture(c.fixture)));
+    }
+    const QByteArray at_start = file_bytes(path());
+
+    winners_file file;
+    winners_table table = file.load(path());
+    const int place = file.enter(table, c.score);
+    EXPECT_EQ(place, expected_place);
+    if (place >= 0) {
+      EXPECT_EQ(file_bytes(path()).mid(place * record_bytes, name_length), QByteArray(name_length, ' '))
+          << "entered with a blank name at once";
+      EXPECT_EQ(file.name_entry(table, name), place);
+    } else {
+      EXPECT_EQ(file_bytes(path()), at_start) << "no place: the file is not touched";
+    }
+    EXPECT_EQ(file_bytes(path()), expected) << "as the exit wrote it";
+    EXPECT_FALSE(table.winners_dirty);
+    file.save(table);
+    EXPECT_EQ(file_bytes(path()), expected) << "the exit has nothing left to write";
+    EXPECT_FALSE(QFileInfo::exists(lock_path())) << "the lock is gone with the step";
+  }
+}
+
+TEST_F(WinnersFile, TwoGamesEndingInEitherOrderKeepBothEntries) {
+  for (const bool first_names_first : {true, false}) {
+    SCOPED_TRACE(first_names_first ? "the first names its entry first" : "the second names its entry first");
+    ASSERT_TRUE(put_file(path(), fixture("full_330.tbl")));
+    winners_file one, two;
+    winners_table t1 = one.load(path()), t2 = two.load(path());
+    // The fixture holds 32767, 500, 0, -32768, 0...: both scores enter at place 3 (index 2), the
+    // later one above the earlier.
+    ASSERT_EQ(one.enter(t1, 400), 2);
+    ASSERT_EQ(two.enter(t2, 450), 2);
+    if (first_names_first) {
+      EXPECT_EQ(one.name_entry(t1, QStringLiteral("Первый")), 3);
+      EXPECT_EQ(two.name_entry(t2, QStringLiteral("Второй")), 2);
+    } else {
+      EXPECT_EQ(two.name_entry(t2, QStringLiteral("Второй")), 2);
+      EXPECT_EQ(one.name_entry(t1, QStringLiteral("Первый")), 3);
+    }
+    one.save(t1);
+    two.save(t2);
+    const QByteArray old = fixture("full_330.tbl"), now = file_bytes(path());
+    const winners_list entries = parse_table(now);
+    EXPECT_EQ(entries[2].name, fitted_name(QStringLiteral("Второй")));
+    EXPECT_EQ(entries[2].points, 450);
+    EXPECT_EQ(entries[3].name, fitted_name(QStringLiteral("Первый")));
+    EXPECT_EQ(entries[3].points, 400);
+    EXPECT_EQ(now.left(2 * record_bytes), old.left(2 * record_bytes)) << "the entries above, byte for byte";
+    EXPECT_EQ(now.mid(4 * record_bytes), old.mid(2 * record_bytes, 11 * record_bytes))
+        << "the entries below, moved down two places, byte for byte";
+
+    winners_table shown;
+    EXPECT_EQ(one.refresh(shown), 3) << "the first game's row is found where it stands now";
+    EXPECT_EQ(table_bytes(shown), now);
+  }
+}
+
+TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
+  // Four games of three game ends each, all at once, on a table of three old entries: the twelve new
+  // ones fill places 1 to 12 and the old ones, moved down, fill the rest.
+  constexpr int games = 4, ends = 3;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    QFile::remove(path() + QStringLiteral(".go"));
+    ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int n = 0; n < games; ++n) {
+      auto p = std::make_unique<QProcess>();
+      p->setProcessChannelMode(QProcess::ForwardedChannels);
+      p->start(QStringLiteral(ZANBO_GAME_ENDS_HELPER),
+               {path(), QStringLiteral("game%1-").arg(n), QString::number(1000 + 10 * n), QString::number(ends)});
+      ASSERT_TRUE(p->waitForStarted());
+      running.push_back(std::move(p));
+    }
+    ASSERT_TRUE(put_file(path() + QStringLiteral(".go"), "go"));
+    for (auto& p : running) {
+      ASSERT_TRUE(p->waitForFinished(30000));
+      EXPECT_EQ(p->exitCode(), 0);
+    }
+    const QByteArray now = file_bytes(path());
+    const winners_list entries = parse_table(now);
+    for (int n = 0; n < games; ++n) {
+      for (int i = 0; i < ends; ++i) {
+        const int place = (games - 1 - n) * ends + (ends - 1 - i);  // best first
+        EXPECT_EQ(entries[place].points, 1000 + 10 * n + i) << place;
+        EXPECT_EQ(entries[place].name, fitted_name(QStringLiteral("game%1-%2").arg(n).arg(i))) << place;
+      }
+    }
+    EXPECT_EQ(now.mid(games * ends * record_bytes), fixture("three_records.tbl")) << "the old entries, byte for byte";
+  }
+}
+
+TEST_F(WinnersFile, ALockHeldByAnotherGameLeavesTheFileAloneAndTheEntryWaits) {
+  ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
+  winners_file file;
+  winners_table table = file.load(path());
+  auto other = std::make_unique<QLockFile>(lock_path());
+  ASSERT_TRUE(other->tryLock(0));
+
+  QElapsedTimer waited;
+  waited.start();
+  const int place = file.enter(table, 200);
+  EXPECT_GE(waited.elapsed(), winners_file::lock_wait_ms - 100);
+  EXPECT_EQ(place, 0) << "shown where it stands in the table as last read";
+  EXPECT_EQ(table.winners[0].points, 200);
+  EXPECT_TRUE(table.winners_dirty);
+  EXPECT_EQ(file.name_entry(table, QStringLiteral("Ждёт")), 0);
+  EXPECT_EQ(file_bytes(path()), fixture("three_records.tbl"));
+
+  other.reset();  // the other game is done
+  file.save(table);
+  EXPECT_FALSE(table.winners_dirty);
+  const winners_list now = parse_table(file_bytes(path()));
+  EXPECT_EQ(now[0].name, fitted_name(QStringLiteral("Ждёт")));
+  EXPECT_EQ(now[0].points, 200);
+  EXPECT_EQ(file_bytes(path()).mid(record_bytes, 3 * record_bytes), fixture("three_records.tbl"));
+}
+
+TEST_F(WinnersFile, TheLockOfAKilledGameIsTakenOverAtOnce) {
+  // A lock file as the killed game left it: written by a lock of ours, then given a process that is gone.
+  QByteArray left;
+  {
+    QLockFile mine(lock_path());
+    ASSERT_TRUE(mine.tryLock(0));
+    left = file_bytes(lock_path());
+  }
+  QProcess gone;
+  gone.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(gone.waitForFinished());
+  const qint64 dead_pid = gone.processId() != 0 ? gone.processId() : 999999;
+  left = QByteArray::number(dead_pid) + left.mid(left.indexOf('\n'));
+  ASSERT_TRUE(put_file(lock_path(), left));
+
+  winners_file file;
+  winners_table table = file.load(path());
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_EQ(file.enter(table, 5), 0);
+  EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms / 2);
+  EXPECT_FALSE(table.winners_dirty);
+  EXPECT_EQ(parse_table(file_bytes(path()))[0].points, 5);
+  EXPECT_FALSE(QFileInfo::exists(lock_path()));
+}
+
+TEST_F(WinnersFile, WhereNoLockFileCanBeMadeTheTableFailsAsItAlwaysDid) {
+  // No folder: neither the lock nor the table can be made; the step fails at once and silently.
+  const QString missing = dir_.filePath(QStringLiteral("missing/winzanbo.tbl"));
+  winners_file file;
+  winners_table table = file.load(missing);
+  ASSERT_TRUE(table.winners_dirty);
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_EQ(file.enter(table, 1), 0);
+  EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms / 2);
+  EXPECT_TRUE(table.winners_dirty);
+  EXPECT_EQ(table.winners[1].name, QString(name_length, QChar(u' '))) << "the cleared table, as loaded";
+  file.save(table);
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing"))));
+}
+
+}  // namespace
+}  // namespace zanbo
