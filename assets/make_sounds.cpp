@@ -1,5 +1,4 @@
-// Writes the program's four sound effects, synthesised here, as plain PCM RIFF WAVE files,
-// and beside them in play/ the copies handed to the player, padded with silence.
+// Writes the program's four sound effects, synthesised here, as plain PCM RIFF WAVE files.
 // Usage: zanbo_make_sounds <output directory>
 #include <algorithm>
 #include <cmath>
@@ -140,7 +139,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir / "play");
+  std::filesystem::create_directories(dir);
 
   struct asset {
     const char* name;
@@ -157,13 +156,6 @@ int main(int argc, char** argv) {
     const std::vector<double> samples = render(a.f, a.voice);
     const std::string file = std::string(a.name) + ".wav";
     if (!write(dir / file, wave_file(a.f, encode(a.f, samples)))) return 1;
-
-    // The player's copy: 300 ms of silence more, and an even-sized data chunk.
-    std::vector<double> padded = samples;
-    padded.resize(padded.size() + static_cast<std::size_t>(std::lround(0.3 * a.f.rate)), 0.0);
-    std::vector<std::uint8_t> data = encode(a.f, padded);
-    if (data.size() & 1) data.push_back(a.f.bits == 8 ? 128 : 0);
-    if (!write(dir / "play" / file, wave_file(a.f, data))) return 1;
   }
   return 0;
 }

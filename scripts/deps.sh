@@ -3,7 +3,7 @@
 set -eu
 packages=(
   g++ make cmake pkg-config dpkg-dev file
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev
   libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -13,7 +13,7 @@ packages=(
   gdb
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils python3
   dbus at-spi2-core python3-pyatspi
 )
 missing=()

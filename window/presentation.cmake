@@ -8,11 +8,16 @@ set_target_properties(zanbo_sprites PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC O
 add_library(zanbo_presentation STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/help_viewer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/help_viewer.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/pulse_output.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/pulse_output.h
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_player.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_player.h
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprites.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprites.h)
 target_include_directories(zanbo_presentation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-target_link_libraries(zanbo_presentation PUBLIC zanbo_sprites zanbo_rules zanbo_assets
-  Qt6::Widgets Qt6::Multimedia)
+# The sounds go to the sound server through libpulse, on the GLib loop that Qt's event loop runs.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZANBO_PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-mainloop-glib)
+target_link_libraries(zanbo_presentation PUBLIC zanbo_sprites zanbo_rules zanbo_assets Qt6::Widgets
+  PRIVATE PkgConfig::ZANBO_PULSE)
 target_compile_definitions(zanbo_presentation PRIVATE ZANBO_DATA_DIR="${ZANBO_DATA_DIR}")

@@ -1,4 +1,5 @@
-// The two playing modes, judged by our own record of when a sound started and how long it lasts.
+// The two playing modes, judged by our own record of when a sound started and how long it lasts, and
+// the feed the sound server reads: what was started, mixed, and nothing once it is over or stopped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,7 +96,8 @@ TEST(SoundPlayer, ARefusedRequestDoesNotExtendTheRecord) {
 }
 
 TEST(SoundPlayer, RealBackendWithoutAudioDeviceKeepsItsRecord) {
-  // Under the offscreen test run there is no sound server: requests must be harmless.
+  // Under the offscreen test run there is no sound server: requests must be harmless and the modes
+  // keep their meaning.
   sound_player player;
   EXPECT_FALSE(player.playing());
   for (sound s : all) {
@@ -103,6 +105,61 @@ TEST(SoundPlayer, RealBackendWithoutAudioDeviceKeepsItsRecord) {
     EXPECT_TRUE(player.playing()) << sound_name(s).toStdString();
     player.play(s, play_mode::no_stop);
   }
+}
+
+std::vector<qint16> as_samples(const QByteArray& bytes) {
+  std::vector<qint16> out;
+  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+    out.push_back(qint16(quint16(quint8(bytes[i]) | quint8(bytes[i + 1]) << 8)));
+  return out;
+}
+
+TEST(SoundFeed, HandsOutWhatWasStartedInPiecesThenNothing) {
+  const std::vector<qint16> clip{0, 1000, -2000, 32767, -32768};
+  sound_feed feed;
+  EXPECT_EQ(feed.bytesAvailable(), 0);
+  EXPECT_TRUE(feed.read(64).isEmpty());
+  feed.start(&clip);
+  EXPECT_EQ(feed.bytesAvailable(), 10);
+  EXPECT_EQ(as_samples(feed.read(5)), (std::vector<qint16>{0, 1000}));  // whole samples only
+  EXPECT_EQ(feed.bytesAvailable(), 6);
+  EXPECT_EQ(as_samples(feed.read(100)), (std::vector<qint16>{-2000, 32767, -32768}));
+  EXPECT_EQ(feed.bytesAvailable(), 0);
+  EXPECT_TRUE(feed.read(64).isEmpty());
+  feed.start(&clip);  // the same sound again plays from its start
+  EXPECT_EQ(as_samples(feed.read(4)), (std::vector<qint16>{0, 1000}));
+}
+
+TEST(SoundFeed, StereoCarriesEachSampleOnBothChannels) {
+  const std::vector<qint16> clip{7, -9};
+  sound_feed feed(2);
+  feed.start(&clip);
+  EXPECT_EQ(feed.bytesAvailable(), 8);
+  EXPECT_EQ(as_samples(feed.read(6)), (std::vector<qint16>{7, 7}));  // whole frames only
+  EXPECT_EQ(as_samples(feed.read(8)), (std::vector<qint16>{-9, -9}));
+}
+
+TEST(SoundFeed, SoundsStartedTogetherAddUpAndClip) {
+  const std::vector<qint16> a{100, 30000, -30000, 5};
+  const std::vector<qint16> b{30000, -30000, -30000, 1, 2};
+  sound_feed feed;
+  feed.start(&a);
+  EXPECT_EQ(as_samples(feed.read(2)), (std::vector<qint16>{100}));
+  feed.start(&b);  // joins in where a stands
+  EXPECT_EQ(feed.bytesAvailable(), 10);
+  EXPECT_EQ(as_samples(feed.read(100)), (std::vector<qint16>{32767, -32768, -29995, 1, 2}));
+}
+
+TEST(SoundFeed, StopAllSilencesEverySoundAtOnce) {
+  const std::vector<qint16> a(1000, 5), b(500, 6), none;
+  sound_feed feed;
+  feed.start(&a);
+  feed.start(&b);
+  feed.start(&none);  // an empty sound starts nothing
+  ASSERT_EQ(feed.read(20).size(), 20);
+  feed.stop_all();
+  EXPECT_EQ(feed.bytesAvailable(), 0);
+  EXPECT_TRUE(feed.read(64).isEmpty());
 }
 
 }  // namespace

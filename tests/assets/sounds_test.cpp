@@ -1,7 +1,8 @@
-// The four sound effects as built into the program: exact formats and sizes, the player's padded
-// copies, quiet ends, and a character that fits each moment.
+// The four sound effects as built into the program: exact formats and sizes, quiet ends, a character
+// that fits each moment, and the samples the player makes of them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -96,31 +97,12 @@ TEST(Sounds, NamesAreLookedUpIgnoringCase) {
   EXPECT_EQ(sound_resource("S2"), sound_resource("s2"));
   EXPECT_TRUE(sound_resource("s5").isEmpty());
   EXPECT_TRUE(sound_resource("").isEmpty());
-  EXPECT_TRUE(sound_playback_resource("x").isEmpty());
 }
 
 TEST(Sounds, DurationsComeFromTheStoredData) {
   for (const auto& a : assets) {
     const auto us = sound_duration(a.id).count();
     EXPECT_EQ((us + 500) / 1000, a.duration_ms) << sound_name(a.id).toStdString();
-  }
-}
-
-TEST(Sounds, PlaybackCopiesArePaddedWithSilenceToAnEvenSize) {
-  for (const auto& a : assets) {
-    const QString name = sound_name(a.id);
-    const QByteArray stored = read(sound_resource(name));
-    const QByteArray copy = read(sound_playback_resource(name));
-    const auto info = parse_wave(copy);
-    ASSERT_TRUE(info) << name.toStdString();
-    EXPECT_EQ(copy.left(36), expected_header(a.rate, a.bits, quint32(info->data_bytes)).left(36));
-    EXPECT_EQ(info->data_bytes % 2, 0) << name.toStdString();
-    EXPECT_EQ(info->data_offset + info->data_bytes, copy.size()) << name.toStdString();
-    const qsizetype extra = info->data_bytes - a.data_bytes;
-    EXPECT_GE(extra, qsizetype(0.3 * a.rate) * a.bits / 8) << name.toStdString();
-    EXPECT_EQ(copy.mid(44, a.data_bytes), stored.mid(44, a.data_bytes)) << name.toStdString();
-    const char silence = a.bits == 8 ? char(128) : char(0);
-    EXPECT_EQ(copy.mid(44 + a.data_bytes), QByteArray(extra, silence)) << name.toStdString();
   }
 }
 
@@ -177,8 +159,8 @@ TEST(Sounds, GeneratorIsDeterministic) {
   for (const auto& a : assets) {
     const QString file = sound_name(a.id) + ".wav";
     EXPECT_EQ(read(dir.filePath(file)), read(sound_resource(sound_name(a.id)))) << file.toStdString();
-    EXPECT_EQ(read(dir.filePath("play/" + file)), read(sound_playback_resource(sound_name(a.id))));
   }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);
 }
 
 TEST(Sounds, ParserRefusesWhatIsNotAWave) {
@@ -189,6 +171,109 @@ TEST(Sounds, ParserRefusesWhatIsNotAWave) {
   EXPECT_FALSE(parse_wave(good.left(40)));                     // cut inside the header
   EXPECT_FALSE(parse_wave(good.left(44 + 100)));               // data shorter than declared
   EXPECT_FALSE(parse_wave(QByteArray("RIFX") + good.mid(4)));  // not RIFF
+}
+
+struct level {
+  double peak = 0;
+  double rms = 0;
+};
+template <typename T>
+level level_of(const std::vector<T>& s, double scale) {
+  level l;
+  for (T v : s) {
+    l.peak = std::max(l.peak, std::abs(v / scale));
+    l.rms += (v / scale) * (v / scale);
+  }
+  l.rms = s.empty() ? 0 : std::sqrt(l.rms / double(s.size()));
+  return l;
+}
+
+TEST(Sounds, DecodedAtTheServerRateKeepLengthLevelAndQuietEnds) {
+  for (const auto& a : assets) {
+    const QByteArray file = read(sound_resource(sound_name(a.id)));
+    const level stored = level_of(samples(file, a.bits, a.data_bytes), 1.0);
+    for (int rate : {44100, 48000}) {
+      const std::string what = sound_name(a.id).toStdString() + " at " + std::to_string(rate);
+      const std::vector<qint16> out = decode_wave(file, rate);
+      const double frames = double(a.data_bytes) / (a.bits / 8);
+      EXPECT_NEAR(double(out.size()), frames * rate / a.rate, 1.0) << what;
+      ASSERT_FALSE(out.empty()) << what;
+      EXPECT_EQ(out.front(), 0) << what;
+      EXPECT_EQ(out.back(), 0) << what;
+      const level heard = level_of(out, 32767.0);
+      EXPECT_NEAR(heard.peak, stored.peak, 0.03 * stored.peak) << what;
+      // A straight line between samples softens the highest partials a little (s2 at 8 kHz loses ~6 %).
+      EXPECT_NEAR(heard.rms, stored.rms, 0.08 * stored.rms) << what;
+    }
+  }
+}
+
+// A WAVE of our own making: `frames` frames of `channels` samples from `value(frame, channel)`.
+QByteArray make_wave(int rate, int bits, int channels, int frames, double (*value)(int, int), int tag = 1) {
+  QByteArray data;
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c) {
+      const double v = value(i, c);
+      if (bits == 8) {
+        data.append(char(std::lround(128 + 127 * v)));
+      } else {
+        le(data, quint16(qint16(std::lround(32767 * v))), bits / 8);
+      }
+    }
+  QByteArray h("RIFF");
+  le(h, quint32(36 + data.size()), 4);
+  h += "WAVEfmt ";
+  le(h, 16, 4);
+  le(h, quint32(tag), 2);
+  le(h, quint32(channels), 2);
+  le(h, quint32(rate), 4);
+  le(h, quint32(rate * channels * bits / 8), 4);
+  le(h, quint32(channels * bits / 8), 2);
+  le(h, quint32(bits), 2);
+  h += "data";
+  le(h, quint32(data.size()), 4);
+  return h + data;
+}
+
+constexpr double pi = 3.14159265358979323846;
+
+TEST(Sounds, ResamplingFollowsTheWaveBetweenItsSamples) {
+  // 200 Hz at 8000 Hz, 16-bit: every output sample lies on the sine within the error of a straight
+  // line between two input samples (well under 1 %).
+  const QByteArray sine = make_wave(8000, 16, 1, 800, [](int i, int) { return 0.5 * std::sin(2 * pi * 200 * i / 8000.0); });
+  const std::vector<qint16> out = decode_wave(sine, 48000);
+  ASSERT_EQ(out.size(), 4800u);
+  double worst = 0;
+  for (std::size_t j = 0; j + 6 < out.size(); ++j)
+    worst = std::max(worst, std::abs(out[j] / 32767.0 - 0.5 * std::sin(2 * pi * 200 * double(j) / 48000)));
+  EXPECT_LT(worst, 0.005);
+  // Down as well as up: 48000 to 44100 keeps the sine.
+  const QByteArray fine = make_wave(48000, 16, 1, 4800, [](int i, int) { return 0.5 * std::sin(2 * pi * 200 * i / 48000.0); });
+  const std::vector<qint16> down = decode_wave(fine, 44100);
+  ASSERT_EQ(down.size(), 4410u);
+  worst = 0;
+  for (std::size_t j = 0; j < down.size(); ++j)
+    worst = std::max(worst, std::abs(down[j] / 32767.0 - 0.5 * std::sin(2 * pi * 200 * double(j) / 44100)));
+  EXPECT_LT(worst, 0.002);
+}
+
+TEST(Sounds, DecodingReadsEightBitsUnsignedAndAveragesChannels) {
+  // Left +0.5, right -0.25, 8-bit: mono is their mean, +0.125; at the same rate nothing is interpolated.
+  const QByteArray stereo = make_wave(8000, 8, 2, 100, [](int, int c) { return c == 0 ? 0.5 : -0.25; });
+  const std::vector<qint16> out = decode_wave(stereo, 8000);
+  ASSERT_EQ(out.size(), 100u);
+  const double expected = ((std::lround(128 + 63.5) - 128) / 127.0 + (std::lround(128 - 31.75) - 128) / 127.0) / 2;
+  for (qint16 v : out) EXPECT_EQ(v, qint16(std::lround(expected * 32767)));
+}
+
+TEST(Sounds, DecodingRefusesWhatItCannotPlay) {
+  const auto half = [](int, int) { return 0.5; };
+  EXPECT_TRUE(decode_wave(make_wave(8000, 16, 1, 10, half, 3), 48000).empty());  // float, not PCM
+  EXPECT_TRUE(decode_wave(make_wave(8000, 24, 1, 10, half), 48000).empty());     // 24 bits
+  EXPECT_TRUE(decode_wave(make_wave(8000, 16, 1, 0, half), 48000).empty());      // no samples
+  EXPECT_TRUE(decode_wave(make_wave(8000, 16, 1, 10, half), 0).empty());
+  EXPECT_TRUE(decode_wave(QByteArray("RIFF"), 48000).empty());
+  EXPECT_FALSE(decode_wave(make_wave(8000, 16, 1, 10, half), 48000).empty());
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The real sound path: our own client of the sound server (PulseAudio, or PipeWire's pulse), run on
+// the program's own event loop, so no thread of any library plays, loads or waits for us.
+#include <memory>
+
+#include "window/presentation/sound_player.h"
+
+namespace zanbo {
+
+// Connects at the first request and keeps one playback stream, 16-bit mono at `pulse_rate`, fed
+// from a sound_feed as the server asks for more. Requests made while it connects wait in the feed;
+// without a server (or when it goes away) they are dropped, and a request 5 s later tries again.
+// Nothing is ever started: no autospawned server, no thread.
+inline constexpr int pulse_rate = 48000;
+std::unique_ptr<sound_backend> make_pulse_sound_backend();
+
+}  // namespace zanbo
