@@ -2,7 +2,9 @@
 #   . scripts/xvfb.sh; xvfb_start [WIDTHxHEIGHTxDEPTH] [LOGFILE]
 # Starts Xvfb on a display it picks itself (-displayfd: no scan of lock files, no race between two
 # scripts starting at once), exports DISPLAY and sets xvfb_pid. xvfb_stop ends it; call it from the
-# caller's EXIT trap. Window titles are Russian: read them as UTF-8 whatever the caller's locale.
+# caller's EXIT trap. -noreset: Xvfb otherwise resets whenever its last client leaves, and refuses a
+# program that connects in that moment. Window titles are Russian: read them as UTF-8 whatever the
+# caller's locale.
 export LC_ALL=C.UTF-8
 xvfb_pid=""
 
@@ -10,7 +12,7 @@ xvfb_start() {
   local geometry=${1:-1024x768x24} log=${2:-/dev/null} fifo_dir number=""
   fifo_dir=$(mktemp -d)
   mkfifo "$fifo_dir/fd"
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$fifo_dir/fd" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$fifo_dir/fd" >"$log" 2>&1 &
   xvfb_pid=$!
   # Xvfb writes the display number once it accepts clients; give it ten seconds.
   read -r -t 10 number <"$fifo_dir/fd" || true
