@@ -1,0 +1,56 @@
+# Sourced by scripts that need a private sound server:
+#   . scripts/pulse.sh; pulse_start [LOGFILE]
+# Starts PulseAudio as a private, foreground daemon: its own runtime folder, no configuration files,
+# one null sink ("zanbo_null", its monitor "zanbo_null.monitor"), no idle exit. Exports PULSE_SERVER
+# and PULSE_RUNTIME_PATH so every client of this shell uses it and nothing else (no autospawn, no
+# system daemon), and sets pulse_pid. pulse_stop ends it; call it from the caller's EXIT trap.
+pulse_pid=""
+pulse_dir=""
+
+pulse_start() {
+  local log=${1:-/dev/null}
+  pulse_dir=$(mktemp -d)
+  mkdir -p "$pulse_dir/runtime" "$pulse_dir/state"
+  chmod 700 "$pulse_dir/runtime"
+  export XDG_RUNTIME_DIR="$pulse_dir/runtime"
+  export PULSE_RUNTIME_PATH="$pulse_dir/runtime"
+  export PULSE_STATE_PATH="$pulse_dir/state"
+  export HOME="$pulse_dir"
+  # A client config of our own: never start a server behind our back.
+  printf 'autospawn = no\n' >"$pulse_dir/client.conf"
+  export PULSE_CLIENTCONFIG="$pulse_dir/client.conf"
+  local socket="$pulse_dir/runtime/native"
+  # -n: no default.pa, only the modules named here. Running as root needs --system=no explicitly.
+  pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit=yes \
+    --use-pid-file=no --log-target=stderr --log-level=notice \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" \
+    --load="module-null-sink sink_name=zanbo_null rate=48000 channels=2 norewinds=1" \
+    --load="module-always-sink" \
+    >"$log" 2>&1 &
+  pulse_pid=$!
+  export PULSE_SERVER="unix:$socket"
+  local _
+  for _ in $(seq 100); do
+    if pactl info >/dev/null 2>&1; then
+      pactl set-default-sink zanbo_null >/dev/null 2>&1 || true
+      return 0
+    fi
+    kill -0 "$pulse_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "PulseAudio did not start" >&2
+  pulse_stop
+  return 1
+}
+
+pulse_stop() {
+  if [ -n "$pulse_pid" ]; then
+    kill "$pulse_pid" 2>/dev/null || true
+    wait "$pulse_pid" 2>/dev/null || true
+    pulse_pid=""
+  fi
+  if [ -n "$pulse_dir" ]; then
+    rm -rf "$pulse_dir"
+    pulse_dir=""
+  fi
+}

@@ -1,0 +1,80 @@
+# Sourced by scripts that play the real program under Xvfb with no window manager (the frame is the
+# client). Needs DISPLAY and board_checker (the screen_check program).
+#   board_window PID        waits for the main window of PID; sets board_win, board_x, board_y (the
+#                           client's top-left) and board_menu_h
+#   board_read              sets board_cells to the 81 sprites the board shows
+#   board_pick_move         sets board_from to the first ball with an empty cell beside it, board_to to
+#                           that cell (always reachable); fails when there is none
+#   board_click K           presses cell K
+#   board_balls             how many cells show a ball
+#   board_quit              "Игра", then its last item "Выход"
+board_win=""
+board_x=0
+board_y=0
+board_menu_h=0
+board_cells=()
+
+board_x_of() { echo $(( board_x + 8 + 40 * ($1 % 9) + 20 )); }
+board_y_of() { echo $(( board_y + board_menu_h + 80 + 40 * ($1 / 9) + 20 )); }
+
+board_window() {
+  local pid=$1 X Y WIDTH HEIGHT SCREEN
+  board_win=""
+  for _ in $(seq 250); do
+    board_win=$(timeout 5 xdotool search --onlyvisible --name '^Игра Zanbo' 2>/dev/null | head -n 1)
+    [ -n "$board_win" ] && break
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.02
+  done
+  [ -n "$board_win" ] || return 1
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$board_win")"
+  board_x=$X
+  board_y=$Y
+  board_menu_h=$(( HEIGHT - 446 ))
+}
+
+board_read() {
+  local shot cells
+  shot=$(mktemp --suffix=.png)
+  board_cells=()
+  # Until every cell shows a sprite: the first frames may still be on their way.
+  for _ in $(seq 20); do
+    import -window root "$shot" 2>/dev/null
+    if cells=$("$board_checker" "$shot" "$board_x" $(( board_y + board_menu_h )) 1); then
+      read -r -a board_cells <<<"$(tr '\n' ' ' <<<"$cells")"
+      rm -f "$shot"
+      return 0
+    fi
+    sleep 0.05
+  done
+  rm -f "$shot"
+  return 1
+}
+
+board_pick_move() {
+  local k c
+  for k in $(seq 0 80); do
+    [ "${board_cells[$k]:-0}" -ge 1 ] && [ "${board_cells[$k]}" -le 7 ] || continue
+    for c in $(( k % 9 > 0 ? k - 1 : -1 )) $(( k % 9 < 8 ? k + 1 : -1 )) $(( k - 9 )) $(( k + 9 )); do
+      if [ "$c" -ge 0 ] && [ "$c" -le 80 ] && [ "${board_cells[$c]}" = 0 ]; then
+        board_from=$k
+        board_to=$c
+        return 0
+      fi
+    done
+  done
+  return 1
+}
+
+board_click() { timeout 5 xdotool mousemove "$(board_x_of "$1")" "$(board_y_of "$1")" click 1; }
+
+board_balls() { tr ' ' '\n' <<<"${board_cells[*]}" | grep -cxE '[1-7]'; }
+
+board_quit() {
+  timeout 5 xdotool mousemove $(( board_x + 20 )) $(( board_y + board_menu_h / 2 )) click 1
+  for _ in $(seq 100); do
+    timeout 5 xdotool search --onlyvisible --name '^winzanbo$' >/dev/null 2>&1 && break
+    sleep 0.01
+  done
+  timeout 5 xdotool key Up Return
+}
