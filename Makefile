@@ -32,16 +32,19 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
-# The long forms of the reliability runs: saves killed at random, random self-play of the rules, and the
-# monkey on the real program under Xvfb (ctest runs 50 kills, 10^5 moves and one minute).
+# The long forms of the reliability runs: saves killed at random, random self-play of the rules, the
+# monkey on the real program under Xvfb, and the program quit right after its first sound, 12 at a time
+# (ctest runs 50 kills, 10^5 moves, one minute and 48 exits).
 SOAK_MINUTES ?= 10
 SOAK_MOVES   ?= 1000000
 SOAK_KILLS   ?= 200
+SOAK_EXITS   ?= 1000
 SOAK_SEED    ?=
 soak: build
 	@$(BUILD)/tests/reliability/kill_during_save $(BUILD)/tests/reliability/save_victim $(SOAK_KILLS) $(SOAK_SEED)
 	@$(BUILD)/tests/reliability/rules_soak $(SOAK_MOVES) $(SOAK_SEED)
 	@bash tests/reliability/monkey.sh $(BUILD)/winzanbo $$(( $(SOAK_MINUTES) * 60 )) $(SOAK_SEED)
+	@bash tests/reliability/first_sound_exit.sh $(BUILD)/winzanbo $(BUILD)/tests/program/screen_check $(SOAK_EXITS) 12
 
 install: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null

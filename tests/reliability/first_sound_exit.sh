@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Usage: first_sound_exit.sh PROGRAM SCREEN_CHECK RUNS [PARALLEL]
+# Starts the real program RUNS times, PARALLEL at a time (12 by default), each under a private Xvfb
+# and against a private PulseAudio with a null sink. Every run selects a ball and moves it next door,
+# which plays its first sound, and quits through the menu at once, while that sound plays. Each exit
+# must come within 2 s of the quit; a program still running then has its backtrace printed and fails
+# the run. The sink's monitor is recorded throughout: every run must have been heard.
+set -uo pipefail
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../../scripts/xvfb.sh"
+. "$here/../../scripts/pulse.sh"
+. "$here/../support/board.sh"
+prog=$(readlink -f "$1")
+board_checker=$(readlink -f "$2")
+runs=$3
+parallel=${4:-12}
+exit_limit_ms=2000
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# What a run that failed left: the end of its output and the backtrace of its core, if any.
+crash_report() {
+  local core
+  sed 's/^/    /' "$1/output.log" | tail -n 20
+  core=$(ls "$1"/core* 2>/dev/null | head -n 1)
+  [ -n "$core" ] || return 0
+  timeout 60 gdb -batch -nx "$prog" "$core" -ex "set pagination off" -ex "thread apply all bt" 2>&1 |
+    grep -E '^(Thread|#)' | sed 's/^/    /'
+}
+
+# One run on this worker's display; prints "ok MS" (the time from the quit to the exit) or "FAIL why".
+one_run() {
+  local dir=$1 pid
+  mkdir -p "$dir"
+  # A crash leaves a core in the run's folder, for its backtrace.
+  (cd "$dir" && ulimit -c unlimited && QT_QPA_PLATFORM=xcb exec "$prog") >"$dir/output.log" 2>&1 &
+  pid=$!
+  if ! board_window "$pid"; then
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "FAIL the window did not appear"
+      kill -9 "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    else
+      wait "$pid"
+      echo "FAIL ended with status $? before its window appeared"
+      crash_report "$dir"
+    fi
+    return
+  fi
+  if ! board_read || ! board_pick_move; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    echo "FAIL no ball with an empty cell beside it: ${board_cells[*]}"
+    return
+  fi
+  # Select, move (the sound starts here), and quit through the menu while it plays.
+  board_click "$board_from"
+  board_click "$board_to"
+  board_quit
+  local quit_at
+  quit_at=$(now_ms)
+  while kill -0 "$pid" 2>/dev/null && [ $(( $(now_ms) - quit_at )) -le "$exit_limit_ms" ]; do sleep 0.01; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL still running $(( $(now_ms) - quit_at )) ms after the quit; its threads:"
+    timeout 60 gdb -batch -nx -p "$pid" -ex "set pagination off" -ex "thread apply all bt" 2>&1 |
+      grep -E '^(Thread|#)' | sed 's/^/    /'
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return
+  fi
+  local took=$(( $(now_ms) - quit_at ))
+  wait "$pid"
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL exit status $status"
+    crash_report "$dir"
+    return
+  fi
+  echo "ok $took"
+}
+
+# worker N COUNT: its own display, sound server and recorder; COUNT runs one after the other.
+worker() {
+  local n=$1 count=$2 log="$work/worker$1.log" i
+  xvfb_start 1024x768x24 "$work/xvfb$n.log" || { echo "FAIL Xvfb did not start" >"$log"; return; }
+  pulse_start "$work/pulse$n.log" || { echo "FAIL PulseAudio did not start" >"$log"; xvfb_stop; return; }
+  local rec="$work/monitor$n.raw"
+  parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
+  local rec_pid=$!
+  # The null sink's monitor delivers its first data a while after a recorder connects.
+  for _ in $(seq 500); do [ -s "$rec" ] && break; sleep 0.01; done
+  for i in $(seq "$count"); do
+    one_run "$work/w$n-$i"
+    rm -rf "$work/w$n-$i"
+    sleep 0.3  # silence between runs, so each run's sound stands apart in the recording
+  done >"$log"
+  kill -INT "$rec_pid" 2>/dev/null
+  wait "$rec_pid" 2>/dev/null
+  pulse_stop
+  xvfb_stop
+  # Sounds heard: stretches above the noise floor, apart by more than 200 ms of silence.
+  echo "heard $(python3 "$here/../support/sound_check.py" bursts "$rec" 200)" >>"$log"
+}
+
+per=$(( (runs + parallel - 1) / parallel ))
+started=0
+for n in $(seq "$parallel"); do
+  count=$(( runs - started < per ? runs - started : per ))
+  [ "$count" -gt 0 ] || break
+  worker "$n" "$count" &
+  started=$(( started + count ))
+done
+wait
+
+fails=0
+heard=0
+times=()
+for f in "$work"/worker*.log; do
+  while IFS= read -r line; do
+    case $line in
+      "ok "*) times+=("${line#ok }") ;;
+      "heard "*) heard=$(( heard + ${line#heard } )) ;;
+      "FAIL "*) fails=$(( fails + 1 )); echo "FAIL ($(basename "$f" .log)): ${line#FAIL }" ;;
+      *) echo "$line" ;;
+    esac
+  done <"$f"
+done
+ok=${#times[@]}
+slowest=$(printf '%s\n' "${times[@]:-0}" | sort -n | tail -n 1)
+median=$(printf '%s\n' "${times[@]:-0}" | sort -n | sed -n "$(( (ok + 1) / 2 ))p")
+echo "runs: $runs, $parallel at a time; clean exits: $ok (median ${median:-?} ms, slowest ${slowest:-?} ms after the quit); failures: $fails; sounds heard: $heard"
+[ "$fails" -eq 0 ] && [ "$ok" -eq "$runs" ] || exit 1
+[ "$heard" -eq "$runs" ] || { echo "FAIL: $runs runs but $heard sounds heard"; exit 1; }
+echo "first sound and exit: ok"
