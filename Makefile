@@ -4,7 +4,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz soak install deb deb-check clean
+.PHONY: all deps configure build run test bench sound-latency fuzz soak install deb deb-check clean
 
 all: build
 
@@ -27,6 +27,10 @@ bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZANBO_BENCH=ON -DZANBO_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@bash scripts/bench.sh build-bench
+
+# The delay from a press to its sound at a real sound server's monitor, over 20 presses.
+sound-latency: build
+	@bash bench/sound_latency.sh $(BUILD)/winzanbo $(BUILD)/tests/program/screen_check 20 $(BUILD)/tests/program/sound_probe
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

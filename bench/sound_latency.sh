@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Usage: sound_latency.sh PROGRAM SCREEN_CHECK [PRESSES] [SOUND_PROBE]
+# How long a player waits for a sound: the real program under a private Xvfb, against a private
+# PulseAudio with a null sink whose monitor is recorded. Each of PRESSES (20) presses moves a
+# selected ball next door, which plays a sound at once; prints the delay from each press to the
+# first sample at the monitor, and their median. With SOUND_PROBE, then the same from the player's
+# own request to the first sample, with neither X nor the window in between.
+set -uo pipefail
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../scripts/xvfb.sh"
+. "$here/../scripts/pulse.sh"
+. "$here/../tests/support/board.sh"
+prog=$(readlink -f "$1")
+board_checker=$(readlink -f "$2")
+presses=${3:-20}
+probe=${4:+$(readlink -f "$4")}
+work=$(mktemp -d)
+pid=""
+rec_pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
+  pulse_stop
+  xvfb_stop
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
+pulse_start "$work/pulse.log" || exit 1
+python3 "$here/press_to_sound.py" record "$work/monitor.raw" "$work/times" zanbo_null.monitor &
+rec_pid=$!
+for _ in $(seq 500); do [ -s "$work/times" ] && break; sleep 0.01; done
+[ -s "$work/times" ] || { echo "the monitor records nothing" >&2; exit 1; }
+
+start_game() {
+  [ -n "$pid" ] && { board_quit; wait "$pid"; }
+  mkdir -p "$work/game"
+  (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$work/output.log" 2>&1 &
+  pid=$!
+  board_window "$pid" || { echo "the window did not appear" >&2; exit 1; }
+}
+
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+start_game
+for i in $(seq "$presses"); do
+  # A fresh game every ten moves, before the board fills.
+  [ $(( i % 10 )) -eq 1 ] && [ "$i" -gt 1 ] && start_game
+  board_read && board_pick_move || { echo "no move on the board" >&2; exit 1; }
+  board_click "$board_from"
+  sleep 0.1  # the blink's own sound comes 300 ms after a selection at the soonest
+  timeout 5 xdotool mousemove "$(board_x_of "$board_to")" "$(board_y_of "$board_to")"
+  date +%s%N >>"$work/presses"
+  timeout 5 xdotool click 1
+  sleep 0.7
+done
+board_quit
+wait "$pid"
+pid=""
+sleep 0.2
+kill "$rec_pid"
+wait "$rec_pid" 2>/dev/null
+rec_pid=""
+python3 "$here/press_to_sound.py" delays "$work/monitor.raw" "$work/times" "$work/presses" || exit 1
+if [ -n "$probe" ]; then
+  echo "the sound path alone:"
+  QT_QPA_PLATFORM=offscreen "$probe" latency "$presses" zanbo_null.monitor | tail -n 1
+fi
