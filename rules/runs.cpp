@@ -41,10 +41,10 @@ flag16 game::was_removed(int16 Index, flag16 flag) {
   for (int a = 0; a < 4; ++a) {
     std::array<int16, 9> axis_cells{};  // entries 1..8
     int16 axis_count = 0;
-    for (int side = 0; side < 2; ++side) {
+    for (int half = 0; half < 2; ++half) {
       int i = Index;
-      for (int n = room.steps[Index][a][side]; n > 0; --n) {
-        i += side_steps[a][side];
+      for (int n = room.steps[Index][a][half]; n > 0; --n) {
+        i += side_steps[a][half];
         if (board[i] != colour) break;
         ++axis_count;
         axis_cells[axis_count] = static_cast<int16>(i);

@@ -193,7 +193,7 @@ TEST_P(bad_files, start_with_no_message_and_exit_cleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, bad_files, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 using huge_table = form_fixture;
 

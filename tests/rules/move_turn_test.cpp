@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    true,
                                    {{call::play, static_cast<int>(sound::s4), static_cast<int>(play_mode::interrupting)}}},
                       refused_case{"sound_off_beeps", false, {{call::beep}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(move_turn, move_that_completes_a_run_scores_and_brings_no_new_balls) {
   put({36, 37, 38, 39}, red);
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(balls, move_turn_full_board,
                          ::testing::Values(full_board_case{"eighty_balls", {79}, 1},
                                            full_board_case{"seventy_nine_balls", {79, 0}, 2},
                                            full_board_case{"seventy_eight_balls", {79, 0, 40}, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(move_turn, presses_after_the_game_end_are_ignored) {
   put({0}, red);

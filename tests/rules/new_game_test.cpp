@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         new_game_case{"probe_wraps_from_80_to_0",
                       {{1, 80}, {2, 80}, {3, 80}, {4, 0}, {5, 79}}, {2, 3, 4},
                       {{80, 1}, {0, 2}, {1, 3}, {2, 4}, {79, 5}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class new_game_state : public game_fixture {
  protected:

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         route_case{"no_wrap_from_column_8_to_column_0", 8, 9, {7, 17}, false, {}},
         route_case{"top_row_boxed_in", 4, 0, {3, 5, 13}, false, {}},
         route_case{"bottom_row_boxed_in", 76, 0, {75, 77, 67}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // When the preferred directions are blocked the walk takes the next open one of the row's order.
 struct first_step_case {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       first_step_case{"same_below_second_is_up", 58, {49}, U},
                       first_step_case{"same_column_then_left_before_right", 58, {49, 31}, L},
                       first_step_case{"same_column_right_last", 58, {49, 31, 39}, R}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(path_search, target_holding_a_ball_is_never_reached) {
   put({40}, red);

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"column_down_to_the_bottom", {44, 53, 62, 71}, 80, {71, 62, 53, 44, 80}},
         shape_case{"run_of_four_across", {37, 38, 39}, 40, {}},
         shape_case{"four_cell_corner_diagonal", {3, 19, 27}, 11, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(runs, other_colours_break_a_run) {
   set_board({
