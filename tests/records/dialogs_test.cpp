@@ -23,9 +23,12 @@
 #include "records/winners_file.h"
 #include "records/table_form.h"
 #include "records/table_format.h"
+#include "tests/support/modal_script.h"
 
 namespace zanbo {
 namespace {
+
+using ::zanbo::testing::modal_script;
 
 class fake_screen : public screen {
  public:
@@ -45,38 +48,6 @@ class fake_screen : public screen {
 class fixed_draws : public draws {
  public:
   double u() override { return 0.0; }
-};
-
-// Answers each modal window that opens, in turn, from a 10 ms timer; one step per window.
-class modal_script {
- public:
-  using step = std::function<void(QWidget*)>;
-  explicit modal_script(std::vector<step> steps) : steps_(steps.begin(), steps.end()) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-    timer_.start(10);
-  }
-  ~modal_script() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " windows never opened"; }
-  int seen = 0;
-
- private:
-  void poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || w == handled_.data()) return;
-    handled_ = w;
-    ++seen;
-    if (steps_.empty()) {
-      ADD_FAILURE() << "unexpected window " << w->windowTitle().toStdString();
-      w->close();
-      if (auto* d = qobject_cast<QDialog*>(w)) d->done(0);
-      return;
-    }
-    step s = std::move(steps_.front());
-    steps_.pop_front();
-    s(w);
-  }
-  std::deque<step> steps_;
-  QPointer<QWidget> handled_;
-  QTimer timer_;
 };
 
 void press(QWidget* w, Qt::Key key) {
@@ -157,7 +128,7 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
       },
   });
   finish();
-  EXPECT_EQ(script.seen, 2);
+  EXPECT_EQ(script.seen(), 2);
   EXPECT_FALSE(table.winners_dirty);
   EXPECT_EQ(g.new_entry, -1);
   EXPECT_EQ(g.record, 0);
@@ -192,7 +163,7 @@ TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
       },
   });
   finish();
-  EXPECT_EQ(script.seen, 2);
+  EXPECT_EQ(script.seen(), 2);
   EXPECT_TRUE(record_unchanged_while_open);
   EXPECT_EQ(g.new_entry, 0);
   EXPECT_FALSE(table.winners_dirty) << "written at once";
@@ -227,7 +198,7 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
       },
   });
   finish();
-  EXPECT_EQ(script.seen, 2);
+  EXPECT_EQ(script.seen(), 2);
   EXPECT_EQ(table.winners[3].name, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУ"));
   EXPECT_EQ(table.winners[4].points, 100);
   EXPECT_EQ(g.record, 500);  // not beaten: the label is left alone
@@ -272,7 +243,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
   other.name_entry(theirs, QStringLiteral("Другой"));
 
   show_current_table(&owner, file, table, g);
-  EXPECT_EQ(script.seen, 3);
+  EXPECT_EQ(script.seen(), 3);
   EXPECT_EQ(g.new_entry, 1);
   EXPECT_EQ(table_bytes(table), file_now());
   EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";

@@ -164,22 +164,11 @@ TEST_P(bad_files, start_with_no_message_and_exit_cleanly) {
   c.make(tbl, ini);
   if (HasFatalFailure()) return;
 
-  // Any dialog during start-up is a fault: note it and close it so the test goes on.
-  QStringList messages;
-  QTimer watch;
-  watch.setInterval(10);
-  QObject::connect(&watch, &QTimer::timeout, [&messages] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      messages << w->windowTitle();
-      w->close();
-    }
-  });
-  watch.start();
+  // Any dialog at all is a fault: a script with no steps fails on it and closes it so the test goes on.
+  modal_script no_dialogs;
   zanbo_form& f = open_form();
   QApplication::processEvents();
   QTest::qWait(50);
-  watch.stop();
-  EXPECT_TRUE(messages.isEmpty()) << "start-up showed: " << messages.join(QStringLiteral(", ")).toStdString();
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_TRUE(w == &f || !w->isVisible()) << "a window besides the game: " << w->windowTitle().toStdString();
   EXPECT_EQ(balls_shown(f), 5);
@@ -222,10 +211,12 @@ TEST_F(huge_table, a_new_entry_is_saved_in_front_of_the_bytes_past_the_table) {
   }
   zanbo_form& f = open_form();
   g().score = 1000;
-  when_modal_opens([](QWidget* names) {
-    names->findChild<QLineEdit*>()->setText(QStringLiteral("Новый"));
-    when_modal_opens([](QWidget* table) { table->close(); });
-    names->findChild<QPushButton*>()->click();
+  modal_script answers({
+      [](QWidget* names) {
+        names->findChild<QLineEdit*>()->setText(QStringLiteral("Новый"));
+        names->findChild<QPushButton*>()->click();
+      },
+      [](QWidget* table) { table->close(); },
   });
   f.game_menu_Click(1);
   EXPECT_FALSE(f.winners().winners_dirty) << "written as the game ended";

@@ -14,6 +14,8 @@
 #include "rules/draws.h"
 #include "rules/game.h"
 #include "rules/headless_screen.h"
+#include "tests/support/invariants.h"
+#include "tests/support/reachability.h"
 
 using namespace zanbo;
 
@@ -44,48 +46,9 @@ class quiet_screen final : public headless_screen {
   }
 };
 
-int balls_on(const board_t& b) {
-  return static_cast<int>(std::count_if(b.begin(), b.end(), [](cell_value v) { return v != 0; }));
-}
-
-// Empty cells reachable from `from` by steps across and down, found independently of the rules' walk.
-std::vector<int> reachable_from(const board_t& b, int from) {
-  std::vector<int> out, todo{from};
-  std::array<bool, cells> seen{};
-  seen[from] = true;
-  while (!todo.empty()) {
-    const int k = todo.back();
-    todo.pop_back();
-    const int r = row_of(k), c = column_of(k);
-    for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1}) {
-      if (n < 0 || seen[n] || b[n] != 0) continue;
-      seen[n] = true;
-      out.push_back(n);
-      todo.push_back(n);
-    }
-  }
-  return out;
-}
-
-void check_position(const game& g, const board_t& b, const std::array<cell_value, 3>& next, int count, int score,
-                    const char* which) {
-  for (int k = 0; k < cells; ++k)
-    if (b[k] > colours) fail(g, std::string(which) + ": cell " + std::to_string(k) + " holds " + std::to_string(b[k]));
-  if (balls_on(b) != count)
-    fail(g, std::string(which) + ": count " + std::to_string(count) + " but " + std::to_string(balls_on(b)) +
-                " balls on the board");
-  for (int i = 0; i < 3; ++i)
-    if (next[i] < 1 || next[i] > colours) fail(g, std::string(which) + ": a next ball of colour " + std::to_string(next[i]));
-  if (score < 0 || score > 32767) fail(g, std::string(which) + ": score " + std::to_string(score));
-}
-
 void check_invariants(const game& g) {
-  check_position(g, g.board, g.next_balls, g.ball_count, g.score, "the board");
-  // The snapshot is what Undo would bring back: it must be a position as consistent as the board.
-  check_position(g, g.undo_board, g.undo_next, g.undo_count, g.undo_score, "the undo snapshot");
-  if (g.selected != -1 && (g.selected < 0 || g.selected >= cells || g.board[g.selected] == 0))
-    fail(g, "selected is " + std::to_string(g.selected) + ", not a ball");
-  if (g.removing != 0) fail(g, "a removal is still pending between steps");
+  const std::string why = testing::broken_invariant(g);
+  if (!why.empty()) fail(g, why);
   if ((g.game_over != 0) != (g.ball_count == cells)) fail(g, "game over and a full board disagree");
 }
 
@@ -122,7 +85,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<int>> targets(cells);
     for (int k = 0; k < cells; ++k) {
       if (g.board[k] == 0) continue;
-      targets[k] = reachable_from(g.board, k);
+      targets[k] = testing::reachable_from(g.board, k);
       if (!targets[k].empty()) movable.push_back(k);
     }
     if (movable.empty()) {

@@ -13,6 +13,8 @@
 #include "rules/draws.h"
 #include "rules/game.h"
 #include "rules/screen.h"
+#include "tests/support/invariants.h"
+#include "tests/support/reachability.h"
 
 namespace zanbo::testing {
 
@@ -140,19 +142,8 @@ inline int balls_on(const board_t& b) {
 
 // The state invariants that hold between events.
 inline ::testing::AssertionResult invariants_hold(const game& g) {
-  int balls = 0;
-  for (int k = 0; k < cells; ++k) {
-    if (g.board[k] > 7) return ::testing::AssertionFailure() << "cell " << k << " holds " << int{g.board[k]};
-    if (g.board[k] != 0) ++balls;
-  }
-  if (balls != g.ball_count)
-    return ::testing::AssertionFailure() << "ball_count " << int{g.ball_count} << " but " << balls << " balls";
-  if (g.selected != -1 && (g.selected < 0 || g.selected >= cells || g.board[g.selected] == 0))
-    return ::testing::AssertionFailure() << "selected " << g.selected << " is not a ball";
-  for (int i = 0; i < 3; ++i)
-    if (g.next_balls[i] < 1 || g.next_balls[i] > 7)
-      return ::testing::AssertionFailure() << "next_balls(" << i << ") is " << int{g.next_balls[i]};
-  if (g.removing) return ::testing::AssertionFailure() << "a removal is still pending";
+  const std::string why = broken_invariant(g);
+  if (!why.empty()) return ::testing::AssertionFailure() << why;
   return ::testing::AssertionSuccess();
 }
 
@@ -168,6 +159,7 @@ class game_fixture : public ::testing::Test {
     g.selected = -1;
     g.sound_on = flag_true;
     g.next_balls = {1, 2, 3};
+    g.undo_next = g.next_balls;  // as a new game leaves it
   }
 
   void set_board(const board_t& b) {

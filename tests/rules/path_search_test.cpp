@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <random>
 #include <vector>
 
@@ -133,30 +132,21 @@ TEST_F(path_search, target_holding_a_ball_is_never_reached) {
   EXPECT_FALSE(walk(40, 41));
 }
 
+// Only row 4 and a spur up from its middle are open; the target, 80, is walled off. The walk runs right
+// to the row's end, backs out to 40, then climbs the spur (its codes overwrite the stack from entry 5),
+// and right again on row 2: every open cell entered once before it gives up.
 TEST_F(path_search, walled_off_target_fails_after_visiting_every_reachable_cell) {
-  put({0}, red);
-  put({71, 79}, blue);
-  EXPECT_FALSE(walk(0, 80));
-}
-
-// Plain breadth-first reachability over empty cells, to check the walk's answer on any board.
-bool reachable(const board_t& b, int from, int to) {
-  if (from == to) return true;
-  std::array<bool, cells> seen{};
-  std::deque<int> todo{from};
-  seen[from] = true;
-  while (!todo.empty()) {
-    const int k = todo.front();
-    todo.pop_front();
-    const int r = row_of(k), c = column_of(k);
-    for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1}) {
-      if (n < 0 || seen[n] || b[n] != 0) continue;
-      if (n == to) return true;
-      seen[n] = true;
-      todo.push_back(n);
-    }
-  }
-  return false;
+  set_board({"111111111",
+             "111111111",
+             "1111...11",
+             "1111.1111",
+             "1........",
+             "111111111",
+             "111111111",
+             "111111111",
+             "11111111."});
+  EXPECT_FALSE(walk(36, 80));
+  EXPECT_THAT(pushed(), ElementsAreArray(std::vector<int16>{R, R, R, R, U, U, R, R}));
 }
 
 TEST_F(path_search, agrees_with_plain_reachability_on_random_boards) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <random>
 
 #include "fakes.h"
@@ -30,23 +29,6 @@ class picture_screen final : public headless_screen {
     g->removing = flag_false;
   }
 };
-
-bool reachable(const board_t& b, int from, int to) {
-  std::array<bool, cells> seen{};
-  std::deque<int> todo{from};
-  while (!todo.empty()) {
-    const int k = todo.front();
-    todo.pop_front();
-    if (k == to) return true;
-    const int r = row_of(k), c = column_of(k);
-    for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1})
-      if (n >= 0 && !seen[n] && b[n] == 0) {
-        seen[n] = true;
-        todo.push_back(n);
-      }
-  }
-  return false;
-}
 
 // Every arrival is checked, so no run of five can stand on the board between turns.
 bool has_run_of_five(const board_t& b) {
@@ -77,26 +59,16 @@ bool has_run_of_five(const board_t& b) {
   return ::testing::AssertionSuccess();
 }
 
-// Labels each empty cell with its region of empty cells joined by steps across and down; -1 for a ball.
+// Labels each empty cell with its region of empty cells (the cells the oracle reaches from it); -1 for a
+// ball. A ball can go exactly to the cells of the regions beside it, so one fill per region serves all.
 std::array<int, cells> empty_regions(const board_t& b) {
   std::array<int, cells> label;
   label.fill(-1);
   int next = 0;
   for (int start = 0; start < cells; ++start) {
     if (b[start] != 0 || label[start] >= 0) continue;
-    std::array<int, cells> todo{};
-    int top = 0;
-    todo[top++] = start;
     label[start] = next;
-    while (top > 0) {
-      const int k = todo[--top];
-      const int r = row_of(k), c = column_of(k);
-      for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1})
-        if (n >= 0 && b[n] == 0 && label[n] < 0) {
-          label[n] = next;
-          todo[top++] = n;
-        }
-    }
+    for (const int k : reachable_from(b, start)) label[k] = next;
     ++next;
   }
   return label;

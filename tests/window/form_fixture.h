@@ -1,6 +1,6 @@
 #pragma once
-// The real main window in a temporary working directory, with helpers to set up boards and
-// answer the modal dialogs it opens.
+// The real main window in a temporary working directory, with helpers to set up boards; the modal
+// dialogs it opens are answered by a modal_script.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/modal_script.h"
 #include "window/form/picture_cell.h"
 #include "window/form/zanbo_form.h"
 
@@ -57,21 +58,6 @@ class form_fixture : public ::testing::Test {
     QTest::mousePress(form_->cell(cell), button, Qt::NoModifier, QPoint(20, 20));
   }
 
-  // Runs `answer` on the next modal widget that opens (polled every 10 ms, for at most 5 s).
-  static void when_modal_opens(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (w == nullptr && ++*tries < 500) return;
-      timer->stop();
-      timer->deleteLater();
-      if (w != nullptr) answer(w);
-    });
-    timer->start();
-  }
-
   static void press_key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
 
   QTemporaryDir dir_;
@@ -84,7 +70,5 @@ inline int balls_shown(zanbo_form& f) {
   for (int k = 0; k < cells; ++k) n += f.cell(k)->sprite() >= 1 && f.cell(k)->sprite() <= 7;
   return n;
 }
-
-inline std::string cells_row(const std::string& s) { return s; }
 
 }  // namespace zanbo::testing

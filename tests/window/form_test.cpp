@@ -159,12 +159,12 @@ TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
   f.Timer1_Timer();
   int during = -1;
   int ticks_during = -1;
-  when_modal_opens([&](QWidget* w) {
+  modal_script answers({[&](QWidget* w) {
     for (int i = 0; i < 6; ++i) f.Timer1_Timer();
     during = f.cell(20)->sprite();
     ticks_during = f.clock().blink_ticks;
     w->close();
-  });
+  }});
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Ok, &f);
   box.exec();
   EXPECT_EQ(during, 12);

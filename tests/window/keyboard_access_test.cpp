@@ -64,15 +64,17 @@ TEST_F(keyboard_test, the_cursor_stops_at_the_board_edges) {
 TEST_F(keyboard_test, the_keyboard_plays_a_whole_game_to_its_end) {
   zanbo_form& f = open_form();
   bool ended = false;
-  std::function<void(QWidget*)> answer = [&](QWidget* w) {
-    if (auto* edit = w->findChild<QLineEdit*>()) edit->setText(QStringLiteral("Клавиатура"));
-    if (w->windowTitle() == QStringLiteral("Таблица победителей")) {
-      ended = true;
-    } else {
-      when_modal_opens(answer);
-    }
-    QTest::keyClick(w, Qt::Key_Return);
-  };
+  // The game end: the name dialog (or the message box when the score has no place), then the table.
+  modal_script answers({
+      [&](QWidget* w) {
+        if (auto* edit = w->findChild<QLineEdit*>()) edit->setText(QStringLiteral("Клавиатура"));
+        QTest::keyClick(w, Qt::Key_Return);
+      },
+      [&](QWidget* w) {
+        ended = w->windowTitle() == QStringLiteral("Таблица победителей");
+        QTest::keyClick(w, Qt::Key_Return);
+      },
+  });
   int moves = 0;
   while (g().game_over == 0 && moves < 400) {
     // Any ball that can reach any empty cell: select it and move there, by keys alone.
@@ -84,7 +86,6 @@ TEST_F(keyboard_test, the_keyboard_plays_a_whole_game_to_its_end) {
           continue;
         act_on(f, from);
         ASSERT_EQ(g().selected, from);
-        if (g().ball_count >= 78) when_modal_opens(answer);
         act_on(f, to);
         moved = true;
       }

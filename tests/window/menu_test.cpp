@@ -86,18 +86,22 @@ TEST_F(menu_test, preview_toggle_hides_and_shows_the_current_colours) {
 TEST_F(menu_test, finish_without_a_place_says_so_then_shows_the_table) {
   zanbo_form& f = open_form();
   QString message;
+  QString message_title;
   QString table_title;
-  when_modal_opens([&](QWidget* box) {
-    if (auto* m = qobject_cast<QMessageBox*>(box)) message = m->text();
-    box->setWindowTitle(box->windowTitle());
-    when_modal_opens([&](QWidget* table) {
-      table_title = table->windowTitle();
-      QTest::keyClick(table, Qt::Key_Escape);
-    });
-    QTest::keyClick(box, Qt::Key_Return);
+  modal_script answers({
+      [&](QWidget* box) {
+        if (auto* m = qobject_cast<QMessageBox*>(box)) message = m->text();
+        message_title = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      [&](QWidget* table) {
+        table_title = table->windowTitle();
+        QTest::keyClick(table, Qt::Key_Escape);
+      },
   });
   f.game_action(1)->trigger();
   EXPECT_EQ(message, QStringLiteral("Вы не попали в таблицу победителей."));
+  EXPECT_EQ(message_title, QStringLiteral("Игра окончена"));
   EXPECT_EQ(table_title, QStringLiteral("Таблица победителей"));
   EXPECT_EQ(g().game_over, flag_true);
   EXPECT_FALSE(f.game_action(1)->isEnabled());
@@ -114,12 +118,14 @@ TEST_F(menu_test, finish_without_a_place_says_so_then_shows_the_table) {
 TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
   zanbo_form& f = open_form();
   g().score = 50;
-  when_modal_opens([&](QWidget* name_box) {
-    auto* edit = name_box->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    edit->setText(QStringLiteral("Игрок"));
-    when_modal_opens([&](QWidget* table) { QTest::keyClick(table, Qt::Key_Return); });
-    QTest::keyClick(edit, Qt::Key_Return);
+  modal_script answers({
+      [&](QWidget* name_box) {
+        auto* edit = name_box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("Игрок"));
+        QTest::keyClick(edit, Qt::Key_Return);
+      },
+      [&](QWidget* table) { QTest::keyClick(table, Qt::Key_Return); },
   });
   f.game_action(1)->trigger();
   EXPECT_EQ(f.winners().winners[0].name, QStringLiteral("Игрок               "));
@@ -135,19 +141,21 @@ TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
 TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {
   zanbo_form& f = open_form();
   QString title;
-  when_modal_opens([&](QWidget* w) {
-    title = w->windowTitle();
-    QTest::keyClick(w, Qt::Key_Escape);
+  QStringList labels;
+  modal_script answers({
+      [&](QWidget* w) {
+        title = w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Escape);
+      },
+      [&](QWidget* w) {
+        title = w->windowTitle();
+        for (auto* l : w->findChildren<QLabel*>()) labels << l->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+      },
   });
   f.param_action(3)->trigger();
   EXPECT_EQ(title, QStringLiteral("Таблица победителей"));
 
-  QStringList labels;
-  when_modal_opens([&](QWidget* w) {
-    title = w->windowTitle();
-    for (auto* l : w->findChildren<QLabel*>()) labels << l->text();
-    QTest::keyClick(w, Qt::Key_Escape);
-  });
   f.help_action(0)->trigger();
   EXPECT_EQ(title, QStringLiteral("О программе"));
   EXPECT_TRUE(labels.contains(QStringLiteral("Игра Zanbo для Windows 95")));
@@ -158,11 +166,11 @@ TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {
 TEST_F(menu_test, about_box_enter_on_ok_closes_it) {
   zanbo_form& f = open_form();
   bool had_default_ok = false;
-  when_modal_opens([&](QWidget* w) {
+  modal_script answers({[&](QWidget* w) {
     auto* ok = w->findChild<QPushButton*>(QStringLiteral("Command1_0"));
     had_default_ok = ok != nullptr && ok->isDefault() && ok->text() == QStringLiteral("OK");
     QTest::keyClick(w, Qt::Key_Return);
-  });
+  }});
   f.help_action(0)->trigger();
   EXPECT_TRUE(had_default_ok);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -190,9 +198,9 @@ TEST_F(menu_test, help_file_opens_a_window_beside_the_game_that_blocks_nothing) 
 TEST_F(menu_test, exit_saves_both_files_when_the_table_changed) {
   zanbo_form& f = open_form();
   g().score = 7;
-  when_modal_opens([&](QWidget* name_box) {
-    when_modal_opens([&](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); });
-    QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return);
+  modal_script answers({
+      [&](QWidget* name_box) { QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return); },
+      [&](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
   });
   f.game_action(1)->trigger();
   bool unloaded = false;

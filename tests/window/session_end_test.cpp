@@ -78,12 +78,12 @@ TEST_F(session_end_test, a_signal_with_the_name_dialog_open_keeps_the_entry_blan
     zanbo_form& f = open_closable();
     g().score = 5;
     QString seen;
-    when_modal_opens([&](QWidget* names) {
+    // Only the name dialog is answered, by the signal; the window shows nothing after it.
+    modal_script answers({[&](QWidget* names) {
       seen = names->windowTitle();
       names->findChild<QLineEdit*>()->setText(QStringLiteral("Не успел"));
       ::kill(::getpid(), s.number);
-    });
-    // Returns only when the table dialog that follows has closed by itself: nobody answers it here.
+    }});
     f.game_menu_Click(1);
     EXPECT_TRUE(unloaded_);
     EXPECT_EQ(seen, QStringLiteral("Введите имя игрока"));
