@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTime>
 
+#include "records/dialog_font.h"
 #include "records/game_end.h"
 #include "records/settings_file.h"
 #include "window/form/cell_names.h"
@@ -28,19 +29,11 @@ namespace {
 
 const QString table_file_name = QStringLiteral("winzanbo.tbl");
 const QString settings_file_name = QStringLiteral("winzanbo.ini");
-const QString help_file_name = QStringLiteral("winzanbo.hlp");
 // Where the client area below the menu bar opens when the settings give no position.
 constexpr QPoint created_client{214, 56};
 
 // The classic desktop colour; Qt offers no portable way to read the desktop's own.
 const QColor desktop_colour{0, 128, 128};
-
-QFont label_font() {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(9.75);
-  return f;
-}
 
 QLabel* make_label(QWidget* parent, const char* name, const QString& text, QRect place,
                    bool sized_to_text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -68,7 +61,7 @@ zanbo_form::zanbo_form(QWidget* parent)
   build_menus();
   sound_ = std::make_unique<sound_player>();
   auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help_key, &QShortcut::activated, this, [] { show_help(help_file_name); });
+  connect(help_key, &QShortcut::activated, this, [] { show_help(help_file_name()); });
   Timer1.setTimerType(Qt::PreciseTimer);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
@@ -272,7 +265,7 @@ void zanbo_form::help_menu_Click(int Index) {
       break;
     }
     case 1:
-      show_help(help_file_name);
+      show_help(help_file_name());
       break;
     default:
       break;
@@ -390,7 +383,7 @@ void zanbo_form::update_accessible_previews() {
   std::array<int, 3> shown{};
   for (int i = 0; i < 3; ++i) {
     shown[i] = next_color_[i]->sprite();
-    next_color_[i]->setAccessibleName(preview_slot_name(i, shown[i] > 0 ? (shown[i] - 1) % 7 + 1 : 0));
+    next_color_[i]->setAccessibleName(preview_slot_name(i, colour_of_sprite(shown[i])));
   }
   label1_->setAccessibleName(previews_name(shown));
 }
