@@ -34,10 +34,10 @@ double median(std::vector<double> v) {
 // Presses the first cell that holds a ball, as a player would; -1 when none took the selection.
 int select_a_ball(zanbo::zanbo_form& form) {
   for (int k = 0; k < zanbo::cells; ++k) {
-    const int c = form.state().board[k];
+    const int c = form.state().board()[k];
     if (c < 1 || c > 7) continue;
     form.field_MouseDown(k);
-    return form.state().selected == k ? k : -1;
+    return form.state().selected() == k ? k : -1;
   }
   return -1;
 }

@@ -23,6 +23,7 @@
 #include "records/winners_file.h"
 #include "records/table_form.h"
 #include "records/table_format.h"
+#include "tests/support/game_setup.h"
 #include "tests/support/modal_script.h"
 
 namespace zanbo {
@@ -38,6 +39,8 @@ class fake_screen : public screen {
   void set_record_text(const std::string& text) override { record_texts.push_back(text); }
   void enable_finish(bool) override {}
   void enable_undo(bool) override {}
+  void mark_sound(bool) override {}
+  void show_previews(bool) override {}
   void play(sound, play_mode) override {}
   void beep() override {}
   void wait_while_removing() override {}
@@ -83,12 +86,13 @@ struct game_end : ::testing::Test {
   fake_screen scr;
   fixed_draws rnd;
   game g{scr, rnd};
+  game_state& st = game_setup::of(g);
   winners_table table;
   QWidget owner;
   QTemporaryDir dir;
   winners_file file;
   game_end() {
-    g.new_entry = -1;
+    st.new_entry = -1;
     owner.resize(375, 446);
     owner.show();
   }
@@ -109,7 +113,7 @@ struct game_end : ::testing::Test {
 };
 
 TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
-  g.score = 0;
+  st.score = 0;
   modal_script script({
       [](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -130,22 +134,22 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
   finish();
   EXPECT_EQ(script.seen(), 2);
   EXPECT_FALSE(table.winners_dirty);
-  EXPECT_EQ(g.new_entry, -1);
-  EXPECT_EQ(g.record, 0);
+  EXPECT_EQ(g.new_entry(), -1);
+  EXPECT_EQ(g.record(), 0);
   EXPECT_TRUE(scr.record_texts.empty());
 }
 
 TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
   for (int k = 0; k < 15; ++k) table.winners[k].points = static_cast<int16>(15 - k);
   table.winners[14].name = QStringLiteral("old fifteenth       ");
-  g.score = 16;
-  g.record = 15;
+  st.score = 16;
+  st.record = 15;
   bool record_unchanged_while_open = false;
   modal_script script({
       [&](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Введите имя игрока"));
         EXPECT_TRUE(owner.isAncestorOf(w) || w->parentWidget() == &owner);
-        record_unchanged_while_open = g.record == 15;
+        record_unchanged_while_open = g.record() == 15;
         auto* edit = w->findChild<QLineEdit*>(QStringLiteral("nametext"));
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->text().isEmpty());
@@ -165,13 +169,13 @@ TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
   finish();
   EXPECT_EQ(script.seen(), 2);
   EXPECT_TRUE(record_unchanged_while_open);
-  EXPECT_EQ(g.new_entry, 0);
+  EXPECT_EQ(g.new_entry(), 0);
   EXPECT_FALSE(table.winners_dirty) << "written at once";
   EXPECT_EQ(file_now(), table_bytes(table));
   EXPECT_EQ(table.winners[0].name, QStringLiteral("Игрок               "));
   EXPECT_EQ(table.winners[1].points, 15);
   EXPECT_EQ(table.winners[14].points, 2);  // the old fifteenth is gone
-  EXPECT_EQ(g.record, 16);
+  EXPECT_EQ(g.record(), 16);
   EXPECT_EQ(scr.record_texts, std::vector<std::string>{" 16"});
 }
 
@@ -180,8 +184,8 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
   table.winners[1].points = 300;
   table.winners[2].points = 300;
   table.winners[3].points = 100;
-  g.score = 300;
-  g.record = 500;
+  st.score = 300;
+  st.record = 500;
   modal_script script({
       [](QWidget* w) {
         press(w, Qt::Key_Escape);
@@ -201,13 +205,13 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
   EXPECT_EQ(script.seen(), 2);
   EXPECT_EQ(table.winners[3].name, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУ"));
   EXPECT_EQ(table.winners[4].points, 100);
-  EXPECT_EQ(g.record, 500);  // not beaten: the label is left alone
+  EXPECT_EQ(g.record(), 500);  // not beaten: the label is left alone
   EXPECT_TRUE(scr.record_texts.empty());
 }
 
 TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
-  g.score = 7;
-  g.record = 7;
+  st.score = 7;
+  st.record = 7;
   modal_script script({
       [](QWidget* w) { press(w->findChild<QLineEdit*>(QStringLiteral("nametext")), Qt::Key_Enter); },
       [](QWidget* w) { press(w, Qt::Key_Escape); },
@@ -218,7 +222,7 @@ TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
 }
 
 TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
-  g.score = 40;
+  st.score = 40;
   modal_script script({
       [](QWidget* w) {
         type_text(w->findChild<QLineEdit*>(QStringLiteral("nametext")), QStringLiteral("Мой"));
@@ -233,7 +237,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
       },
   });
   finish();
-  ASSERT_EQ(g.new_entry, 0);
+  ASSERT_EQ(g.new_entry(), 0);
   ASSERT_EQ(scr.record_texts, std::vector<std::string>{" 40"});
 
   // Another game in the same folder ends with a better score.
@@ -244,7 +248,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
 
   show_current_table(&owner, file, table, g);
   EXPECT_EQ(script.seen(), 3);
-  EXPECT_EQ(g.new_entry, 1);
+  EXPECT_EQ(g.new_entry(), 1);
   EXPECT_EQ(table_bytes(table), file_now());
   EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";
 }

@@ -28,28 +28,29 @@ long step = 0;
 
 [[noreturn]] void fail(const game& g, const std::string& what) {
   std::fprintf(stderr, "FAIL at step %ld (seed %lu): %s\nboard:\n", step, seed_used, what.c_str());
-  for (int k = 0; k < cells; ++k) std::fprintf(stderr, "%d%c", int{g.board[k]}, k % 9 == 8 ? '\n' : ' ');
+  for (int k = 0; k < cells; ++k) std::fprintf(stderr, "%d%c", int{g.board()[k]}, k % 9 == 8 ? '\n' : ' ');
   std::exit(1);
 }
 
-// The window's part, reduced to what keeps a turn going: the removal wait ends at once.
+// The window's part, reduced to what keeps a turn going: the removal is checked, then the game's own
+// clock plays it out.
 class quiet_screen final : public headless_screen {
  public:
   long game_ends = 0, removals = 0;
   void fingame() override { ++game_ends; }
   void wait_while_removing() override {
     ++removals;
-    if (g->cell_list_top < 5) fail(*g, "a removal of fewer than five balls");
-    for (int k = 1; k <= g->cell_list_top; ++k)
-      if (g->board[g->cell_list[k]] != 0) fail(*g, "a removed cell still holds a ball");
-    g->removing = flag_false;
+    if (g->cell_list_top() < 5) fail(*g, "a removal of fewer than five balls");
+    for (int k = 1; k <= g->cell_list_top(); ++k)
+      if (g->board()[g->cell_list()[k]] != 0) fail(*g, "a removed cell still holds a ball");
+    headless_screen::wait_while_removing();
   }
 };
 
 void check_invariants(const game& g) {
   const std::string why = testing::broken_invariant(g);
   if (!why.empty()) fail(g, why);
-  if ((g.game_over != 0) != (g.ball_count == cells)) fail(g, "game over and a full board disagree");
+  if ((g.game_over() != 0) != (g.ball_count() == cells)) fail(g, "game over and a full board disagree");
 }
 
 }  // namespace
@@ -66,17 +67,17 @@ int main(int argc, char** argv) {
   seeded_draws rnd(static_cast<float>(seed_used % 86400) + 0.5f);
   game g(scr, rnd);
   scr.g = &g;
-  g.sound_on = flag_true;
+  g.set_sound(true);
 
   const auto started = std::chrono::steady_clock::now();
   long moves = 0, games = 0, undos = 0;
   g.newgame();
   ++games;
   for (step = 0; moves < moves_wanted; ++step) {
-    if (g.game_over != 0) {
+    if (g.game_over() != 0) {
       g.newgame();
       ++games;
-      if (g.ball_count != 5 || g.score != 0 || g.undo_enabled) fail(g, "a new game does not start afresh");
+      if (g.ball_count() != 5 || g.score() != 0 || g.undo_enabled()) fail(g, "a new game does not start afresh");
       check_invariants(g);
       continue;
     }
@@ -84,13 +85,13 @@ int main(int argc, char** argv) {
     std::vector<int> movable;
     std::vector<std::vector<int>> targets(cells);
     for (int k = 0; k < cells; ++k) {
-      if (g.board[k] == 0) continue;
-      targets[k] = testing::reachable_from(g.board, k);
+      if (g.board()[k] == 0) continue;
+      targets[k] = testing::reachable_from(g.board(), k);
       if (!targets[k].empty()) movable.push_back(k);
     }
     if (movable.empty()) {
       // Only an emptied board has no move (five balls lined up and taken away at once).
-      if (g.ball_count != 0) fail(g, "a board with balls and empty cells but no move");
+      if (g.ball_count() != 0) fail(g, "a board with balls and empty cells but no move");
       g.newgame();
       ++games;
       continue;
@@ -100,36 +101,36 @@ int main(int argc, char** argv) {
 
     // The walk itself on a reachable and, when there is one, an unreachable cell: it answers like the
     // search above, leaves the board as it found it and its stack empty.
-    const board_t before = g.board;
+    const board_t before = g.board();
     std::vector<int> unreachable;
     for (int k = 0; k < cells; ++k)
-      if (g.board[k] == 0 && std::find(targets[from].begin(), targets[from].end(), k) == targets[from].end())
+      if (g.board()[k] == 0 && std::find(targets[from].begin(), targets[from].end(), k) == targets[from].end())
         unreachable.push_back(k);
     if (g.found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0) fail(g, "the walk misses a reachable cell");
-    if (g.cell_list_top != 0 || g.board != before) fail(g, "the walk left its stack or marks behind");
+    if (g.cell_list_top() != 0 || g.board() != before) fail(g, "the walk left its stack or marks behind");
     if (!unreachable.empty()) {
       const int far = unreachable[player() % unreachable.size()];
       if (g.found_path(static_cast<int16>(from), static_cast<int16>(far)) != 0)
         fail(g, "the walk reaches a cell cut off from " + std::to_string(from));
-      if (g.cell_list_top != 0 || g.board != before) fail(g, "a failed walk left its stack or marks behind");
+      if (g.cell_list_top() != 0 || g.board() != before) fail(g, "a failed walk left its stack or marks behind");
     }
 
-    const auto next_before = g.next_balls;
-    const int count_before = g.ball_count, score_before = g.score;
+    const auto next_before = g.next_balls();
+    const int count_before = g.ball_count(), score_before = g.score();
     g.field_MouseDown(static_cast<int16>(from));
-    if (g.selected != from) fail(g, "a press on a ball does not select it");
+    if (g.selected() != from) fail(g, "a press on a ball does not select it");
     g.field_MouseDown(static_cast<int16>(to));
     ++moves;
-    if (g.selected != -1) fail(g, "a legal move was refused");
-    if (g.score < score_before) fail(g, "the score went down");
+    if (g.selected() != -1) fail(g, "a legal move was refused");
+    if (g.score() < score_before) fail(g, "the score went down");
     check_invariants(g);
 
-    if (g.undo_enabled && player() % 20 == 0) {
+    if (g.undo_enabled() && player() % 20 == 0) {
       g.undo_proc();
       ++undos;
-      if (g.board != before || g.next_balls != next_before || g.ball_count != count_before || g.score != score_before)
+      if (g.board() != before || g.next_balls() != next_before || g.ball_count() != count_before || g.score() != score_before)
         fail(g, "undo did not bring back the position before the move");
-      if (g.undo_enabled) fail(g, "undo stays offered after use");
+      if (g.undo_enabled()) fail(g, "undo stays offered after use");
       check_invariants(g);
     }
   }

@@ -13,6 +13,7 @@
 #include "rules/draws.h"
 #include "rules/game.h"
 #include "rules/screen.h"
+#include "tests/support/game_setup.h"
 #include "tests/support/invariants.h"
 #include "tests/support/reachability.h"
 
@@ -46,7 +47,7 @@ inline double cell_u(int cell) { return (cell + 0.5) / cells; }
 inline double colour_u(int c) { return (c - 0.5) / colours; }
 
 struct call {
-  enum kind { cell, next, score_text, record_text, finish, undo, play, beep, wait, fingame, frame };
+  enum kind { cell, next, score_text, record_text, finish, undo, play, beep, wait, fingame, frame, sound_mark, previews };
   kind what;
   int a = 0;  // cell, slot, enabled state, sound
   int b = 0;  // sprite, play mode
@@ -55,28 +56,33 @@ struct call {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const call& c) {
-  static constexpr const char* names[] = {"cell",  "next", "score_text", "record_text", "finish", "undo",
-                                          "play",  "beep", "wait",       "fingame",     "frame"};
+  static constexpr const char* names[] = {"cell",  "next", "score_text", "record_text", "finish",     "undo",
+                                          "play",  "beep", "wait",       "fingame",     "frame",      "sound_mark",
+                                          "previews"};
   os << names[c.what] << "(" << c.a << ", " << c.b;
   if (!c.text.empty()) os << ", \"" << c.text << "\"";
   return os << ")";
 }
 
-// Records every request in order. The removal wait plays the animation's three frames on the
-// removed cells itself (recorded as `frame` calls) and clears `removing`, so a turn runs to its end.
+// Records every request in order. The removal wait runs the command scripted for it, then ticks the
+// game's own clock until the removal is over; what the clock shows on the removed cells is recorded as
+// `frame` calls, so a turn's own pictures and the animation's can be told apart.
 class recording_screen final : public screen {
  public:
   std::vector<call> log;
   game* g = nullptr;
   // Runs once inside the next removal wait, as a menu command dispatched there would.
   std::function<void()> during_wait;
+  bool ticking_ = false;  // inside the wait, where the clock draws the removal frames
 
-  void show_cell(int cell, int sprite) override { log.push_back({call::cell, cell, sprite}); }
+  void show_cell(int cell, int sprite) override { log.push_back({ticking_ ? call::frame : call::cell, cell, sprite}); }
   void show_next(int slot, int sprite) override { log.push_back({call::next, slot, sprite}); }
   void set_score_text(const std::string& t) override { log.push_back({call::score_text, 0, 0, t}); }
   void set_record_text(const std::string& t) override { log.push_back({call::record_text, 0, 0, t}); }
   void enable_finish(bool on) override { log.push_back({call::finish, on ? 1 : 0}); }
   void enable_undo(bool on) override { log.push_back({call::undo, on ? 1 : 0}); }
+  void mark_sound(bool on) override { log.push_back({call::sound_mark, on ? 1 : 0}); }
+  void show_previews(bool on) override { log.push_back({call::previews, on ? 1 : 0}); }
   void play(sound s, play_mode m) override {
     log.push_back({call::play, static_cast<int>(s), static_cast<int>(m)});
   }
@@ -89,15 +95,12 @@ class recording_screen final : public screen {
       ADD_FAILURE() << "removal wait without a game attached";
       return;
     }
-    if (!g->removing) ADD_FAILURE() << "removal wait entered with `removing` false";
+    if (g->removing() == 0) ADD_FAILURE() << "removal wait entered with `removing` false";
     if (during_wait) std::exchange(during_wait, nullptr)();
     // The clock animates only while a removal is pending; a new game in the wait stops it.
-    if (!g->removing) return;
-    const int colour = g->removed_color;
-    for (const int sprite : {medium_ball(colour), small_ball(colour), empty_tile}) {
-      for (int k = 1; k <= g->cell_list_top; ++k) log.push_back({call::frame, g->cell_list[k], sprite});
-    }
-    g->removing = flag_false;
+    ticking_ = true;
+    while (g->removing() != 0) g->Timer1_Timer(true);
+    ticking_ = false;
   }
 
   std::vector<call> only(call::kind k) const {
@@ -153,23 +156,24 @@ class game_fixture : public ::testing::Test {
   recording_screen scr;
   scripted_draws rnd;
   game g{scr, rnd};
+  game_state& st = game_setup::of(g);  // where a test lays out its position
 
   game_fixture() {
     scr.g = &g;
-    g.selected = -1;
-    g.sound_on = flag_true;
-    g.next_balls = {1, 2, 3};
-    g.undo_next = g.next_balls;  // as a new game leaves it
+    st.selected = -1;
+    st.sound_on = flag_true;
+    st.next_balls = {1, 2, 3};
+    st.undo_next = g.next_balls();  // as a new game leaves it
   }
 
   void set_board(const board_t& b) {
-    g.board = b;
-    g.ball_count = static_cast<std::uint8_t>(balls_on(b));
+    st.board = b;
+    st.ball_count = static_cast<std::uint8_t>(balls_on(b));
   }
   void set_board(std::initializer_list<std::string_view> rows) { set_board(board_from(rows)); }
   void put(std::initializer_list<int> cells_, cell_value colour) {
-    for (int k : cells_) g.board[k] = colour;
-    g.ball_count = static_cast<std::uint8_t>(balls_on(g.board));
+    for (int k : cells_) st.board[k] = colour;
+    st.ball_count = static_cast<std::uint8_t>(balls_on(g.board()));
   }
   // A press on a ball, then on the target cell.
   void move(int from, int to) {

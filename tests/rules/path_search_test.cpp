@@ -16,20 +16,20 @@ constexpr int16 untouched = 99;  // what cell_list holds where the walk never pu
 
 class path_search : public game_fixture {
  protected:
-  path_search() { g.cell_list.fill(untouched); }
+  path_search() { st.cell_list.fill(untouched); }
 
   // Runs the walk and checks what every call must leave behind, whatever its answer.
   bool walk(int from, int to) {
-    const board_t before = g.board;
+    const board_t before = g.board();
     const bool found = g.found_path(static_cast<int16>(from), static_cast<int16>(to)) != 0;
-    EXPECT_EQ(g.cell_list_top, 0);
-    EXPECT_EQ(g.board, before) << "the walk must wipe its marks and touch nothing else";
+    EXPECT_EQ(g.cell_list_top(), 0);
+    EXPECT_EQ(g.board(), before) << "the walk must wipe its marks and touch nothing else";
     EXPECT_TRUE(scr.log.empty()) << "the walk draws nothing";
     return found;
   }
   std::vector<int16> pushed() const {
     std::vector<int16> codes;
-    for (int k = 1; k <= 80 && g.cell_list[k] != untouched; ++k) codes.push_back(g.cell_list[k]);
+    for (int k = 1; k <= 80 && g.cell_list()[k] != untouched; ++k) codes.push_back(g.cell_list()[k]);
     return codes;
   }
 };
@@ -95,7 +95,7 @@ TEST_P(path_first_step, takes_the_first_open_direction_in_order) {
   put({40}, red);
   for (int w : c.walls) put({w}, blue);
   EXPECT_TRUE(walk(40, c.to));
-  EXPECT_EQ(g.cell_list[1], c.first);
+  EXPECT_EQ(g.cell_list()[1], c.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,14 +30,14 @@ inline std::string broken_position(const std::array<cell_value, cells>& b, const
 
 // The first invariant that is broken, or an empty text when they all hold.
 inline std::string broken_invariant(const game& g) {
-  std::string why = detail::broken_position(g.board, g.next_balls, g.ball_count, g.score, "the board");
+  std::string why = detail::broken_position(g.board(), g.next_balls(), g.ball_count(), g.score(), "the board");
   // The snapshot is what Undo would bring back: it must be a position as sound as the board.
   if (why.empty())
-    why = detail::broken_position(g.undo_board, g.undo_next, g.undo_count, g.undo_score, "the undo snapshot");
+    why = detail::broken_position(g.undo_board(), g.undo_next(), g.undo_count(), g.undo_score(), "the undo snapshot");
   if (!why.empty()) return why;
-  if (g.selected != -1 && (g.selected < 0 || g.selected >= cells || g.board[g.selected] == 0))
-    return "selected is " + std::to_string(g.selected) + ", not a ball";
-  if (g.removing != 0) return "a removal is still pending";
+  if (g.selected() != -1 && (g.selected() < 0 || g.selected() >= cells || g.board()[g.selected()] == 0))
+    return "selected is " + std::to_string(g.selected()) + ", not a ball";
+  if (g.removing() != 0) return "a removal is still pending";
   return {};
 }
 

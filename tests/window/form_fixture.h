@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/game_setup.h"
 #include "tests/support/modal_script.h"
 #include "window/form/picture_cell.h"
 #include "window/form/zanbo_form.h"
@@ -38,20 +39,21 @@ class form_fixture : public ::testing::Test {
   }
   zanbo_form& form() { return *form_; }
   game& g() { return form_->state(); }
+  game_state& st() { return game_setup::of(form_->state()); }  // where a test lays out its position
   QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
   // Lays out a board from a 81-character picture: '.' empty, '1'..'7' a colour.
   void set_board(const std::string& rows) {
-    game& st = g();
+    game_state& s = st();
     int count = 0;
     for (int k = 0; k < cells; ++k) {
       const char ch = rows[k];
-      st.board[k] = ch == '.' ? 0 : static_cast<cell_value>(ch - '0');
-      count += st.board[k] != 0;
-      form_->show_cell(k, st.board[k]);
+      s.board[k] = ch == '.' ? 0 : static_cast<cell_value>(ch - '0');
+      count += s.board[k] != 0;
+      form_->show_cell(k, s.board[k]);
     }
-    st.ball_count = static_cast<std::uint8_t>(count);
-    st.selected = -1;
+    s.ball_count = static_cast<std::uint8_t>(count);
+    s.selected = -1;
   }
 
   void press(int cell, Qt::MouseButton button = Qt::LeftButton) {

@@ -29,7 +29,7 @@ TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) 
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Игра Zanbo для Windows 95"));
   EXPECT_EQ(f.centralWidget()->size(), QSize(375, 446));
   EXPECT_EQ(balls_shown(f), 5);
-  EXPECT_EQ(g().ball_count, 5);
+  EXPECT_EQ(g().ball_count(), 5);
   for (int i = 0; i < 3; ++i) {
     EXPECT_GE(f.preview(i)->sprite(), 1);
     EXPECT_LE(f.preview(i)->sprite(), 7);
@@ -68,7 +68,7 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
   }
   EXPECT_FALSE(f.param_action(1)->isChecked());
   EXPECT_FALSE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, flag_false);
+  EXPECT_EQ(g().sound_on(), flag_false);
 }
 
 TEST_F(form_test, stored_positions_apply_even_partly_off_screen_but_never_wholly_off) {
@@ -108,9 +108,9 @@ TEST_F(form_test, a_press_of_any_mouse_button_selects_a_ball) {
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     set_board(board_with({{3, '1'}, {50, '2'}}));
     press(3, button);
-    EXPECT_EQ(g().selected, 3);
+    EXPECT_EQ(g().selected(), 3);
     press(50, button);
-    EXPECT_EQ(g().selected, 50);
+    EXPECT_EQ(g().selected(), 50);
   }
 }
 
@@ -119,11 +119,11 @@ TEST_F(form_test, a_move_that_completes_nothing_brings_three_balls) {
   set_board(board_with({{0, '1'}}));
   press(0);
   press(80);
-  EXPECT_EQ(g().board[80], 1);
+  EXPECT_EQ(g().board()[80], 1);
   EXPECT_EQ(f.cell(80)->sprite(), 1);
-  EXPECT_EQ(g().ball_count, 4);
+  EXPECT_EQ(g().ball_count(), 4);
   // A new ball may land on the cell the move left; every cell shows what the board holds.
-  for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board[k]) << k;
+  for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board()[k]) << k;
   EXPECT_EQ(balls_shown(f), 4);
   EXPECT_TRUE(f.game_action(2)->isEnabled());
 }
@@ -144,9 +144,9 @@ TEST_F(form_test, a_removal_shows_its_three_frames_on_three_ticks) {
   press(4);
   EXPECT_EQ(frames, (std::vector<int>{10, 17, 0}));
   for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
-  EXPECT_EQ(g().ball_count, 0);
+  EXPECT_EQ(g().ball_count(), 0);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 5"));
-  EXPECT_EQ(g().removing, flag_false);
+  EXPECT_EQ(g().removing(), flag_false);
 }
 
 TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
@@ -162,7 +162,7 @@ TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
   modal_script answers({[&](QWidget* w) {
     for (int i = 0; i < 6; ++i) f.Timer1_Timer();
     during = f.cell(20)->sprite();
-    ticks_during = f.clock().blink_ticks;
+    ticks_during = g().blink_ticks();
     w->close();
   }});
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Ok, &f);
@@ -180,7 +180,7 @@ TEST_F(form_test, the_real_clock_ends_a_removal_wait) {
   set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
   press(13);
   press(4);  // returns only once the clock has played the three frames
-  EXPECT_EQ(g().removing, flag_false);
+  EXPECT_EQ(g().removing(), flag_false);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
 }
 
@@ -195,7 +195,7 @@ TEST_F(form_test, closing_during_a_removal_saves_and_ends_the_waiting_turn) {
   press(4);
   EXPECT_TRUE(unloaded);
   EXPECT_TRUE(QFile::exists(path("winzanbo.ini")));
-  EXPECT_EQ(g().ball_count, 0);  // no new balls were placed after the wait
+  EXPECT_EQ(g().ball_count(), 0);  // no new balls were placed after the wait
 }
 
 TEST_F(form_test, presses_during_a_removal_are_ignored) {
@@ -205,13 +205,13 @@ TEST_F(form_test, presses_during_a_removal_are_ignored) {
   int selected_during = 99;
   QTimer::singleShot(20, &f, [&] {
     press(60);
-    selected_during = g().selected;
+    selected_during = g().selected();
     for (int i = 0; i < 3; ++i) f.Timer1_Timer();
   });
   press(13);
   press(4);
   EXPECT_EQ(selected_during, -1);
-  EXPECT_EQ(g().selected, -1);
+  EXPECT_EQ(g().selected(), -1);
 }
 
 }  // namespace

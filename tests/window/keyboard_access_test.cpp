@@ -34,7 +34,7 @@ TEST_F(keyboard_test, the_cursor_appears_on_the_first_arrow_and_hides_when_the_m
   set_board(b);
   EXPECT_EQ(f.cursor_cell(), -1);
   key(f, Qt::Key_Space);  // no cursor yet: nothing happens
-  EXPECT_EQ(g().selected, -1);
+  EXPECT_EQ(g().selected(), -1);
   key(f, Qt::Key_Up);
   EXPECT_EQ(f.cursor_cell(), 40);  // the centre, with no ball selected
   EXPECT_TRUE(f.cell(40)->cursor_shown());
@@ -76,24 +76,24 @@ TEST_F(keyboard_test, the_keyboard_plays_a_whole_game_to_its_end) {
       },
   });
   int moves = 0;
-  while (g().game_over == 0 && moves < 400) {
+  while (g().game_over() == 0 && moves < 400) {
     // Any ball that can reach any empty cell: select it and move there, by keys alone.
     bool moved = false;
     for (int from = 0; from < cells && !moved; ++from) {
-      if (g().board[from] == 0) continue;
+      if (g().board()[from] == 0) continue;
       for (int to = 0; to < cells && !moved; ++to) {
-        if (g().board[to] != 0 || g().found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0)
+        if (g().board()[to] != 0 || g().found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0)
           continue;
         act_on(f, from);
-        ASSERT_EQ(g().selected, from);
+        ASSERT_EQ(g().selected(), from);
         act_on(f, to);
         moved = true;
       }
     }
-    ASSERT_TRUE(moved || g().game_over != 0);
+    ASSERT_TRUE(moved || g().game_over() != 0);
     ++moves;
   }
-  EXPECT_EQ(g().game_over, flag_true);
+  EXPECT_EQ(g().game_over(), flag_true);
   EXPECT_TRUE(ended);
 }
 

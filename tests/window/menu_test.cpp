@@ -24,10 +24,10 @@ TEST_F(menu_test, new_game_lays_a_fresh_board_and_drops_the_selection) {
   b[7] = '4';
   set_board(b);
   press(7);
-  g().score = 40;
+  st().score = 40;
   f.game_action(0)->trigger();
-  EXPECT_EQ(g().selected, -1);
-  EXPECT_EQ(g().score, 0);
+  EXPECT_EQ(g().selected(), -1);
+  EXPECT_EQ(g().score(), 0);
   EXPECT_EQ(balls_shown(f), 5);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
   EXPECT_FALSE(f.game_action(2)->isEnabled());
@@ -38,12 +38,12 @@ TEST_F(menu_test, undo_takes_back_the_move_and_shows_the_score_with_its_blank) {
   std::string b(81, '.');
   b[0] = '2';
   set_board(b);
-  const auto before = g().board;
+  const auto before = g().board();
   press(0);
   press(80);
   ASSERT_TRUE(f.game_action(2)->isEnabled());
   f.game_action(2)->trigger();
-  EXPECT_EQ(g().board, before);
+  EXPECT_EQ(g().board(), before);
   EXPECT_EQ(f.cell(0)->sprite(), 2);
   EXPECT_EQ(balls_shown(f), 1);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 0"));
@@ -54,10 +54,10 @@ TEST_F(menu_test, sound_toggle_keeps_check_mark_and_flag_together_and_is_saved) 
   zanbo_form& f = open_form();
   f.param_action(0)->trigger();
   EXPECT_FALSE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, flag_false);
+  EXPECT_EQ(g().sound_on(), flag_false);
   f.param_action(0)->trigger();
   EXPECT_TRUE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, flag_true);
+  EXPECT_EQ(g().sound_on(), flag_true);
   f.param_action(0)->trigger();
   f.close();
   EXPECT_TRUE(read_all(path("winzanbo.ini")).contains("\r\nSound = No\r\n"));
@@ -77,7 +77,7 @@ TEST_F(menu_test, preview_toggle_hides_and_shows_the_current_colours) {
   f.param_action(1)->trigger();
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(f.preview(i)->isVisible());
-    EXPECT_EQ(f.preview(i)->sprite(), g().next_balls[i]);
+    EXPECT_EQ(f.preview(i)->sprite(), g().next_balls()[i]);
   }
   f.close();
   EXPECT_TRUE(read_all(path("winzanbo.ini")).contains("\r\nNext = Yes\r\n"));
@@ -103,21 +103,21 @@ TEST_F(menu_test, finish_without_a_place_says_so_then_shows_the_table) {
   EXPECT_EQ(message, QStringLiteral("Вы не попали в таблицу победителей."));
   EXPECT_EQ(message_title, QStringLiteral("Игра окончена"));
   EXPECT_EQ(table_title, QStringLiteral("Таблица победителей"));
-  EXPECT_EQ(g().game_over, flag_true);
+  EXPECT_EQ(g().game_over(), flag_true);
   EXPECT_FALSE(f.game_action(1)->isEnabled());
   EXPECT_FALSE(f.game_action(2)->isEnabled());
   EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 0"));
   std::string b(81, '.');
   b[0] = '2';
   set_board(b);
-  g().game_over = flag_true;
+  st().game_over = flag_true;
   press(0);
-  EXPECT_EQ(g().selected, -1);  // the board takes no presses after the end
+  EXPECT_EQ(g().selected(), -1);  // the board takes no presses after the end
 }
 
 TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
   zanbo_form& f = open_form();
-  g().score = 50;
+  st().score = 50;
   modal_script answers({
       [&](QWidget* name_box) {
         auto* edit = name_box->findChild<QLineEdit*>();
@@ -191,13 +191,13 @@ TEST_F(menu_test, help_file_opens_a_window_beside_the_game_that_blocks_nothing) 
   b[0] = '2';
   set_board(b);
   press(0);
-  EXPECT_EQ(g().selected, 0);
+  EXPECT_EQ(g().selected(), 0);
   help->close();
 }
 
 TEST_F(menu_test, exit_saves_both_files_when_the_table_changed) {
   zanbo_form& f = open_form();
-  g().score = 7;
+  st().score = 7;
   modal_script answers({
       [&](QWidget* name_box) { QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return); },
       [&](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },

@@ -166,17 +166,12 @@ void zanbo_form::initgame() {
   winners_ = winners_file_.load(table_file_name);
   game_.set_record(winners_.winners[0].points);
 
-  game_.sound_on = flag_true;
-  param_menu_[1]->setChecked(true);
+  game_.set_sound(true);
+  game_.set_show_next(true);
   const settings s = read_settings(settings_file_name);
-  game_.sound_on = s.sound_on ? flag_true : flag_false;
-  param_menu_[1]->setChecked(s.show_next);
+  game_.set_sound(s.sound_on);
+  game_.set_show_next(s.show_next);
   apply_settings_position(s.start_x, s.start_y);
-  param_menu_[0]->setChecked(game_.sound_on != 0);
-  if (!param_menu_[1]->isChecked()) {
-    for (auto* slot : next_color_) slot->hide();
-    label1_->hide();
-  }
 }
 
 void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips) {
@@ -189,8 +184,7 @@ QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 void zanbo_form::Form_Unload() {
   winners_file_.save(winners_);
   const QPoint p = position_twips();
-  write_settings(settings_file_name, param_menu_[0]->isChecked(), param_menu_[1]->isChecked(), p.x(),
-                 p.y());
+  write_settings(settings_file_name, game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
 }
 
 void zanbo_form::closeEvent(QCloseEvent* event) {
@@ -208,18 +202,16 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
 // ---- board, menus, clock ----
 
 void zanbo_form::field_MouseDown(int Index) {
-  const int before = game_.selected;
+  const int before = game_.selected();
   game_.field_MouseDown(static_cast<int16>(Index));
   if (before >= 0) update_accessible_cell(before);
-  if (game_.selected >= 0) update_accessible_cell(game_.selected);
+  if (game_.selected() >= 0) update_accessible_cell(game_.selected());
 }
 
 void zanbo_form::game_menu_Click(int Index) {
   switch (Index) {
     case 0:
       game_.newgame();
-      // A removal cut short by the new game must not leave the next one starting mid-way.
-      clock_.vanish_phase = 0;
       end_wait_if_done();
       break;
     case 1:
@@ -239,16 +231,11 @@ void zanbo_form::game_menu_Click(int Index) {
 void zanbo_form::param_menu_Click(int Index) {
   switch (Index) {
     case 0:
-      game_.sound_on = game_.sound_on != 0 ? flag_false : flag_true;
-      param_menu_[0]->setChecked(!param_menu_[0]->isChecked());
+      game_.set_sound(game_.sound_on() == 0);
       break;
-    case 1: {
-      const bool show = !param_menu_[1]->isChecked();
-      param_menu_[1]->setChecked(show);
-      label1_->setVisible(show);
-      for (auto* slot : next_color_) slot->setVisible(show);
+    case 1:
+      game_.set_show_next(!game_.show_next());
       break;
-    }
     case 3:
       show_current_table(this, winners_file_, winners_, game_);
       break;
@@ -275,12 +262,12 @@ void zanbo_form::help_menu_Click(int Index) {
 bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget() == nullptr; }
 
 void zanbo_form::Timer1_Timer() {
-  clock_.Timer1_Timer(game_, window_enabled());
+  game_.Timer1_Timer(window_enabled());
   end_wait_if_done();
 }
 
 void zanbo_form::end_wait_if_done() {
-  if (removal_loop_ != nullptr && game_.removing == 0) removal_loop_->quit();
+  if (removal_loop_ != nullptr && game_.removing() == 0) removal_loop_->quit();
 }
 
 // ---- the screen the rules draw on ----
@@ -311,6 +298,14 @@ void zanbo_form::enable_finish(bool on) { game_menu_[1]->setEnabled(on); }
 
 void zanbo_form::enable_undo(bool on) { game_menu_[2]->setEnabled(on); }
 
+void zanbo_form::mark_sound(bool on) { param_menu_[0]->setChecked(on); }
+
+void zanbo_form::show_previews(bool on) {
+  param_menu_[1]->setChecked(on);
+  label1_->setVisible(on);
+  for (auto* slot : next_color_) slot->setVisible(on);
+}
+
 void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
 
 void zanbo_form::beep() { sound_player::beep(); }
@@ -320,7 +315,7 @@ void zanbo_form::wait_while_removing() {
   QEventLoop* outer = removal_loop_;
   removal_loop_ = &loop;
   QCoreApplication::processEvents();
-  while (game_.removing != 0 && !unloaded_) loop.exec();
+  while (game_.removing() != 0 && !unloaded_) loop.exec();
   removal_loop_ = outer;
 }
 
@@ -353,7 +348,7 @@ void zanbo_form::keyPressEvent(QKeyEvent* event) {
 void zanbo_form::move_cursor(int d_column, int d_row) {
   if (cursor_ < 0) {
     // The first arrow shows the cursor where the player is most likely to start.
-    cursor_ = game_.selected >= 0 ? game_.selected : 40;
+    cursor_ = game_.selected() >= 0 ? game_.selected() : 40;
   } else {
     field_[cursor_]->set_cursor_shown(false);
     const int c = std::clamp(column_of(cursor_) + d_column, 0, side - 1);
@@ -376,7 +371,7 @@ bool zanbo_form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void zanbo_form::update_accessible_cell(int k) {
-  field_[k]->setAccessibleName(cell_name(k, game_.board[k], game_.selected == k));
+  field_[k]->setAccessibleName(cell_name(k, game_.board()[k], game_.selected() == k));
 }
 
 void zanbo_form::update_accessible_previews() {
