@@ -19,10 +19,7 @@ struct bench_game {
   seeded_draws rnd{12345.0f};
   game g{scr, rnd};
   game_state& st = game_setup::of(g);
-  bench_game() {
-    scr.g = &g;
-    st.selected = -1;
-  }
+  bench_game() { st.selected = -1; }
   void put(int cell, int colour) {
     st.board[cell] = static_cast<cell_value>(colour);
     ++st.ball_count;
@@ -140,6 +137,7 @@ void BM_self_play(benchmark::State& state) {
     }
     b.g.field_MouseDown(static_cast<int16>(from));
     b.g.field_MouseDown(static_cast<int16>(to));
+    play_out_removals(b.g);
     ++turns;
   }
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);

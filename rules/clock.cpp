@@ -8,6 +8,7 @@ void game::show_removal_frame(int sprite) {
 }
 
 void game::Timer1_Timer(bool window_enabled) {
+  bool removal_over = false;
   if (s_.removing != 0) {
     switch (s_.vanish_phase) {
       case 0:
@@ -23,10 +24,16 @@ void game::Timer1_Timer(bool window_enabled) {
         show_removal_frame(empty_tile);
         s_.removing = flag_false;
         s_.vanish_phase = 0;
+        removal_over = true;
         break;
     }
   }
   blink_step(window_enabled);
+  // The turn that waited for this removal goes on once the tick itself is done.
+  if (removal_over && turn_.pending()) {
+    turn_.resume();
+    end_turn_if_done();
+  }
 }
 
 void game::blink_step(bool window_enabled) {

@@ -6,6 +6,7 @@
 
 #include "draws.h"
 #include "screen.h"
+#include "turn.h"
 #include "types.h"
 
 namespace zanbo {
@@ -48,15 +49,19 @@ class game {
   game& operator=(const game&) = delete;
 
   // ---- operations ----
+  // A new game; a turn waiting for a removal belongs to the game replaced and goes no further.
   void newgame();
+  // A press on a board cell. A move whose run is being removed stops there; the clock's last removal
+  // frame lets it go on.
   void field_MouseDown(int16 Index);
   void undo_proc();
-  // Marks the game over and hands over to the game end of the screen.
+  // Ends the game (the menu's Finish, or the 81st ball) and hands over to the game end of the screen;
+  // a turn waiting for a removal goes no further.
   void fingame();
-  // Ends a turn that is waiting for a removal, as when the program closes during the wait.
-  void abandon_turn();
-  // The 100 ms tick: the removal frames and the blink of the selected ball. window_enabled is false
-  // while a modal dialog or message box of the program is open.
+  // The program is closing: a turn waiting for its removal goes no further.
+  void drop_turn() { turn_.drop(); }
+  // The 100 ms tick: the removal frames, the blink of the selected ball, and the turn that waited for
+  // the removal. window_enabled is false while a modal dialog or message box of the program is open.
   void Timer1_Timer(bool window_enabled);
   void set_sound(bool on);
   void set_show_next(bool on);
@@ -67,6 +72,7 @@ class game {
 
   // The walk and the run scan, also used on their own by tools that check them.
   flag16 found_path(int16 i, int16 j);
+  // Removes the runs through Index and starts their animation (sets `removing`); true when it did.
   flag16 was_removed(int16 Index, flag16 flag);
 
   // ---- the state, read only ----
@@ -93,19 +99,27 @@ class game {
   bool undo_enabled() const { return s_.undo_enabled; }
   int16 vanish_phase() const { return s_.vanish_phase; }
   int16 blink_ticks() const { return s_.blink_ticks; }
+  // A move turn is suspended at its removal wait.
+  bool turn_waiting() const { return turn_.pending(); }
 
  private:
   friend class game_setup;  // tests and tools lay out positions through it
 
+  // Where a turn waits for the removal that was_removed has just started; the clock resumes it.
+  struct removal_wait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+  };
+
+  turn move_turn(int16 Index);
+  void end_turn_if_done();
   void take_snapshot();
-  void place_new_balls();
   void show_removal_frame(int sprite);
   void blink_step(bool window_enabled);
 
   game_state s_;
-  // Advanced by every new game and every game end. A turn that waited compares it afterwards:
-  // when it changed, the turn's game was replaced or ended and the turn stops there.
-  std::uint32_t game_serial_ = 0;
+  turn turn_;  // the move turn, while it waits for a removal
   screen& scr_;
   draws& rnd_;
 };

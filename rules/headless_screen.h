@@ -1,6 +1,5 @@
 #pragma once
-// A screen that shows nothing, for play without a window (self-play, soaks, benchmarks).
-// Its removal wait ticks the game's clock until the removal is over, as the window's timer would;
+// A screen that shows nothing, for play without a window (self-play, soaks, benchmarks);
 // override what you want to watch.
 #include "game.h"
 
@@ -8,8 +7,6 @@ namespace zanbo {
 
 class headless_screen : public screen {
  public:
-  game* g = nullptr;  // the game whose removal wait this screen ends
-
   void show_cell(int, int) override {}
   void show_next(int, int) override {}
   void set_score_text(const std::string&) override {}
@@ -20,11 +17,18 @@ class headless_screen : public screen {
   void show_previews(bool) override {}
   void play(sound, play_mode) override {}
   void beep() override {}
-  void wait_while_removing() override {
-    if (g == nullptr) return;
-    while (g->removing() != 0) g->Timer1_Timer(true);
-  }
   void fingame() override {}
 };
+
+// Ticks the clock until no removal is left to play (the turn that waited for one goes on in the last
+// frame's tick, and may start another), as the window's timer does every 100 ms. The ticks it took.
+inline int play_out_removals(game& g, bool window_enabled = true) {
+  int ticks = 0;
+  while (g.removing() != 0) {
+    g.Timer1_Timer(window_enabled);
+    ++ticks;
+  }
+  return ticks;
+}
 
 }  // namespace zanbo

@@ -10,9 +10,9 @@ void game::take_snapshot() {
 }
 
 void game::newgame() {
+  turn_.drop();
   std::array<int16, colours + 1> per_colour{};
   s_.game_over = flag_false;
-  ++game_serial_;
   s_.finish_enabled = true;
   scr_.enable_finish(true);
   s_.undo_enabled = false;
@@ -72,18 +72,13 @@ void game::set_show_next(bool on) {
 }
 
 void game::fingame() {
+  turn_.drop();
   s_.game_over = flag_true;
-  ++game_serial_;
   s_.finish_enabled = false;
   scr_.enable_finish(false);
   s_.undo_enabled = false;
   scr_.enable_undo(false);
   scr_.fingame();
-}
-
-void game::abandon_turn() {
-  ++game_serial_;
-  s_.removing = flag_false;
 }
 
 }  // namespace zanbo

@@ -67,8 +67,8 @@ flag16 game::was_removed(int16 Index, flag16 flag) {
     s_.score = static_cast<int16>(std::min(32767, s_.score + 2 * n - 5));
     scr_.set_score_text(number_text(s_.score));
   }
+  // The clock plays the three frames; the turn that called waits for them.
   s_.removing = flag_true;
-  scr_.wait_while_removing();
   return flag_true;
 }
 

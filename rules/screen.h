@@ -23,8 +23,6 @@ class screen {
   virtual void show_previews(bool on) = 0;
   virtual void play(sound s, play_mode m) = 0;
   virtual void beep() = 0;
-  // The removal wait: returns once the game's `removing` is false again.
-  virtual void wait_while_removing() = 0;
   // The game has just been marked over; the game end (place search, dialogs, record) takes over.
   virtual void fingame() = 0;
 };

@@ -43,7 +43,6 @@ class fake_screen : public screen {
   void show_previews(bool) override {}
   void play(sound, play_mode) override {}
   void beep() override {}
-  void wait_while_removing() override {}
   void fingame() override {}
   std::vector<std::string> record_texts;
 };

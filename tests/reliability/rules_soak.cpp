@@ -32,20 +32,28 @@ long step = 0;
   std::exit(1);
 }
 
-// The window's part, reduced to what keeps a turn going: the removal is checked, then the game's own
-// clock plays it out.
+// The window's part, reduced to counting the game ends.
 class quiet_screen final : public headless_screen {
  public:
-  long game_ends = 0, removals = 0;
+  long game_ends = 0;
   void fingame() override { ++game_ends; }
-  void wait_while_removing() override {
-    ++removals;
-    if (g->cell_list_top() < 5) fail(*g, "a removal of fewer than five balls");
-    for (int k = 1; k <= g->cell_list_top(); ++k)
-      if (g->board()[g->cell_list()[k]] != 0) fail(*g, "a removed cell still holds a ball");
-    headless_screen::wait_while_removing();
-  }
 };
+
+// A press, then the clock until the removals it started are over, as the window's timer plays them;
+// each removal is checked as it starts.
+long removals = 0;
+void press_and_play(game& g, int cell) {
+  g.field_MouseDown(static_cast<int16>(cell));
+  while (g.removing() != 0) {
+    ++removals;
+    if (g.cell_list_top() < 5) fail(g, "a removal of fewer than five balls");
+    for (int k = 1; k <= g.cell_list_top(); ++k)
+      if (g.board()[g.cell_list()[k]] != 0) fail(g, "a removed cell still holds a ball");
+    do {
+      g.Timer1_Timer(true);
+    } while (g.vanish_phase() != 0);
+  }
+}
 
 void check_invariants(const game& g) {
   const std::string why = testing::broken_invariant(g);
@@ -66,7 +74,6 @@ int main(int argc, char** argv) {
   quiet_screen scr;
   seeded_draws rnd(static_cast<float>(seed_used % 86400) + 0.5f);
   game g(scr, rnd);
-  scr.g = &g;
   g.set_sound(true);
 
   const auto started = std::chrono::steady_clock::now();
@@ -117,9 +124,9 @@ int main(int argc, char** argv) {
 
     const auto next_before = g.next_balls();
     const int count_before = g.ball_count(), score_before = g.score();
-    g.field_MouseDown(static_cast<int16>(from));
+    press_and_play(g, from);
     if (g.selected() != from) fail(g, "a press on a ball does not select it");
-    g.field_MouseDown(static_cast<int16>(to));
+    press_and_play(g, to);
     ++moves;
     if (g.selected() != -1) fail(g, "a legal move was refused");
     if (g.score() < score_before) fail(g, "the score went down");
@@ -136,6 +143,6 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%ld moves in %ld games (seed %lu): %ld filled the board, %ld removals, %ld undos; %.1f s\n", moves,
-              games, seed_used, scr.game_ends, scr.removals, undos, seconds);
+              games, seed_used, scr.game_ends, removals, undos, seconds);
   return 0;
 }

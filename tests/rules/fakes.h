@@ -64,18 +64,20 @@ inline std::ostream& operator<<(std::ostream& os, const call& c) {
   return os << ")";
 }
 
-// Records every request in order. The removal wait runs the command scripted for it, then ticks the
-// game's own clock until the removal is over; what the clock shows on the removed cells is recorded as
+// Records every request in order. What the clock shows on the cells of a pending removal is recorded as
 // `frame` calls, so a turn's own pictures and the animation's can be told apart.
 class recording_screen final : public screen {
  public:
   std::vector<call> log;
-  game* g = nullptr;
-  // Runs once inside the next removal wait, as a menu command dispatched there would.
+  const game* g = nullptr;
+  bool ticking = false;  // the fixture is driving the clock through a removal
+  // Runs once at the start of the next removal wait, as a menu command dispatched there would.
   std::function<void()> during_wait;
-  bool ticking_ = false;  // inside the wait, where the clock draws the removal frames
 
-  void show_cell(int cell, int sprite) override { log.push_back({ticking_ ? call::frame : call::cell, cell, sprite}); }
+  void show_cell(int cell, int sprite) override {
+    const bool frame = ticking && g != nullptr && g->removing() != 0;
+    log.push_back({frame ? call::frame : call::cell, cell, sprite});
+  }
   void show_next(int slot, int sprite) override { log.push_back({call::next, slot, sprite}); }
   void set_score_text(const std::string& t) override { log.push_back({call::score_text, 0, 0, t}); }
   void set_record_text(const std::string& t) override { log.push_back({call::record_text, 0, 0, t}); }
@@ -88,20 +90,6 @@ class recording_screen final : public screen {
   }
   void beep() override { log.push_back({call::beep}); }
   void fingame() override { log.push_back({call::fingame}); }
-
-  void wait_while_removing() override {
-    log.push_back({call::wait});
-    if (g == nullptr) {
-      ADD_FAILURE() << "removal wait without a game attached";
-      return;
-    }
-    if (g->removing() == 0) ADD_FAILURE() << "removal wait entered with `removing` false";
-    if (during_wait) std::exchange(during_wait, nullptr)();
-    // The clock animates only while a removal is pending; a new game in the wait stops it.
-    ticking_ = true;
-    while (g->removing() != 0) g->Timer1_Timer(true);
-    ticking_ = false;
-  }
 
   std::vector<call> only(call::kind k) const {
     std::vector<call> out;
@@ -175,10 +163,35 @@ class game_fixture : public ::testing::Test {
     for (int k : cells_) st.board[k] = colour;
     st.ball_count = static_cast<std::uint8_t>(balls_on(g.board()));
   }
+  // A press on a cell; a removal it starts is played out as the window's timer would.
+  void press(int cell) {
+    g.field_MouseDown(static_cast<int16>(cell));
+    if (g.turn_waiting()) play_removals();
+  }
   // A press on a ball, then on the target cell.
   void move(int from, int to) {
-    g.field_MouseDown(static_cast<int16>(from));
-    g.field_MouseDown(static_cast<int16>(to));
+    press(from);
+    press(to);
+  }
+  // The run scan on its own, with the removal it starts played out.
+  bool was_removed(int cell, flag16 points) {
+    const bool removed = g.was_removed(static_cast<int16>(cell), points) != 0;
+    if (removed) play_removals();
+    return removed;
+  }
+  // The removal wait: logged as `wait`, then the command scripted for it, then the real clock ticks
+  // through the removal's three frames (after the last, the waiting turn goes on and may start another).
+  void play_removals() {
+    while (g.removing() != 0) {
+      scr.log.push_back({call::wait});
+      if (scr.during_wait) std::exchange(scr.during_wait, nullptr)();
+      if (g.removing() == 0) break;  // a new game stopped the animation
+      scr.ticking = true;
+      do {
+        g.Timer1_Timer(true);
+      } while (g.vanish_phase() != 0);
+      scr.ticking = false;
+    }
   }
   // The draws of one new ball: its cell, then its slot's next colour.
   void script_ball(int cell, int next_colour) { rnd.add({cell_u(cell), colour_u(next_colour)}); }

@@ -36,7 +36,7 @@ class move_turn : public game_fixture {
 TEST_F(move_turn, pressing_a_ball_selects_it) {
   put({40}, red);
   st.blink_phase = flag_true;
-  g.field_MouseDown(40);
+  press(40);
   EXPECT_EQ(g.selected(), 40);
   EXPECT_FALSE(g.blink_phase());
   EXPECT_TRUE(scr.log.empty());
@@ -44,9 +44,9 @@ TEST_F(move_turn, pressing_a_ball_selects_it) {
 
 TEST_F(move_turn, pressing_the_selected_ball_again_keeps_its_blink_phase) {
   put({40}, red);
-  g.field_MouseDown(40);
+  press(40);
   st.blink_phase = flag_true;  // the clock has moved on meanwhile
-  g.field_MouseDown(40);
+  press(40);
   EXPECT_EQ(g.selected(), 40);
   EXPECT_TRUE(g.blink_phase());
   EXPECT_TRUE(scr.log.empty());
@@ -55,9 +55,9 @@ TEST_F(move_turn, pressing_the_selected_ball_again_keeps_its_blink_phase) {
 TEST_F(move_turn, pressing_another_ball_restores_the_first_and_selects_the_second) {
   put({40}, red);
   put({10}, cyan);
-  g.field_MouseDown(40);
+  press(40);
   st.blink_phase = flag_true;
-  g.field_MouseDown(10);
+  press(10);
   EXPECT_EQ(g.selected(), 10);
   EXPECT_FALSE(g.blink_phase());
   EXPECT_EQ(scr.log, std::vector<call>{(call{call::cell, 40, large_ball(red)})});
@@ -66,7 +66,7 @@ TEST_F(move_turn, pressing_another_ball_restores_the_first_and_selects_the_secon
 TEST_F(move_turn, pressing_an_empty_cell_with_nothing_selected_does_nothing) {
   put({40}, red);
   const state before = snapshot();
-  g.field_MouseDown(41);
+  press(41);
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(scr.log.empty());
   EXPECT_EQ(rnd.used(), 0u);
@@ -85,10 +85,10 @@ TEST_P(move_turn_refused, unreachable_target_answers_and_changes_nothing) {
   put({71, 79}, blue);  // 80 is walled off
   st.undo_board[5] = green;  // a snapshot of an earlier move, to see it survive
   st.sound_on = GetParam().sound_on ? flag_true : flag_false;
-  g.field_MouseDown(0);
+  press(0);
   st.blink_phase = flag_true;
   const state before = snapshot();
-  g.field_MouseDown(80);
+  press(80);
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(scr.log, GetParam().answer);
   EXPECT_EQ(rnd.used(), 0u);
@@ -129,14 +129,14 @@ TEST_F(move_turn, move_with_no_run_plays_s3_then_places_each_slot_and_draws_its_
   put({0}, red);
   put({80}, blue);
   st.next_balls = {4, 5, 6};
-  g.field_MouseDown(0);
+  press(0);
   st.blink_phase = flag_true;
   scr.log.clear();
   // Cell of slot 0, its colour, cell of slot 1, its colour, cell of slot 2, its colour.
   script_ball(10, 7);
   script_ball(80, 1);  // occupied: the probe wraps to 0, which the move has just emptied
   script_ball(10, 2);  // occupied: the next empty cell is 11
-  g.field_MouseDown(40);
+  press(40);
 
   EXPECT_EQ(rnd.left(), 0u);
   EXPECT_EQ(scr.log, (std::vector<call>{
@@ -249,20 +249,20 @@ INSTANTIATE_TEST_SUITE_P(balls, move_turn_full_board,
 TEST_F(move_turn, presses_after_the_game_end_are_ignored) {
   put({0}, red);
   st.game_over = flag_true;
-  g.field_MouseDown(0);
+  press(0);
   EXPECT_EQ(g.selected(), -1);
   st.selected = 0;
-  g.field_MouseDown(1);
+  press(1);
   EXPECT_EQ(g.board()[0], red);
   EXPECT_TRUE(scr.log.empty());
 }
 
 TEST_F(move_turn, presses_while_a_removal_is_pending_are_ignored) {
   put({0, 10}, red);
-  g.field_MouseDown(0);
+  press(0);
   st.removing = flag_true;
   const state before = snapshot();
-  for (int k : {10, 1, 0}) g.field_MouseDown(static_cast<int16>(k));
+  for (int k : {10, 1, 0}) press(static_cast<int16>(k));
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(scr.log.empty());
   EXPECT_EQ(rnd.used(), 0u);
@@ -284,7 +284,7 @@ TEST_F(move_turn, press_inside_the_wait_neither_moves_nor_disturbs_the_animation
   EXPECT_EQ(g.selected(), -1);
 }
 
-// A new game or a game end run from the menu inside the removal wait of a new ball.
+// A new game, a game end or the close run inside the removal wait of a new ball.
 class move_turn_interrupted : public move_turn {
  protected:
   void SetUp() override {
@@ -325,6 +325,32 @@ TEST_F(move_turn_interrupted, game_end_in_the_wait_ends_the_old_turn) {
   EXPECT_EQ(g.next_balls(), (std::array<cell_value, 3>{red, green, blue}));
   EXPECT_EQ(balls_on(g.board()), 1);
   EXPECT_TRUE(invariants_hold(g));
+}
+
+TEST_F(move_turn_interrupted, close_in_the_wait_ends_the_old_turn) {
+  scr.during_wait = [this] { g.drop_turn(); };
+  move(80, 79);
+  EXPECT_FALSE(g.turn_waiting());
+  EXPECT_EQ(rnd.left(), 0u) << "the dropped turn draws nothing more";
+  EXPECT_EQ(scr.count(call::next), 0);
+  EXPECT_EQ(scr.count(call::frame), 15) << "the removal itself still plays out";
+  EXPECT_EQ(balls_on(g.board()), 1);
+}
+
+TEST_F(move_turn_interrupted, new_game_after_the_first_frame_sets_the_next_removal_back_to_its_start) {
+  press(80);
+  g.field_MouseDown(79);  // slot 0 completes the red row: the turn waits
+  ASSERT_TRUE(g.turn_waiting());
+  g.Timer1_Timer(true);
+  ASSERT_EQ(g.vanish_phase(), 1);
+  for (const attempt_t& a : std::vector<attempt_t>{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}})
+    rnd.add({colour_u(a.first), cell_u(a.second)});
+  rnd.add({colour_u(6), colour_u(7), colour_u(1)});
+  g.newgame();
+  EXPECT_FALSE(g.turn_waiting());
+  EXPECT_EQ(g.removing(), flag_false);
+  EXPECT_EQ(g.vanish_phase(), 0);
+  EXPECT_EQ(rnd.left(), 0u);
 }
 
 TEST_F(move_turn_interrupted, turn_without_interruption_goes_on_after_the_wait) {

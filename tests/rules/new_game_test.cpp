@@ -139,7 +139,7 @@ TEST_F(new_game_state, board_presses_work_again_after_a_finished_game) {
   st.game_over = flag_true;
   script_plain();
   g.newgame();
-  g.field_MouseDown(10);
+  press(10);
   EXPECT_EQ(g.selected(), 10);
 }
 

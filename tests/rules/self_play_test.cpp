@@ -11,8 +11,7 @@
 namespace zanbo::testing {
 namespace {
 
-// Keeps the picture of every cell and slot; the wait checks the removal, then the game's own clock
-// plays its frames onto the pictures.
+// Keeps the picture of every cell and slot, as the turn and the game's own clock draw them.
 class picture_screen final : public headless_screen {
  public:
   std::array<int, cells> shown{};
@@ -22,12 +21,19 @@ class picture_screen final : public headless_screen {
   void show_cell(int cell, int sprite) override { shown.at(static_cast<std::size_t>(cell)) = sprite; }
   void show_next(int slot, int sprite) override { next.at(static_cast<std::size_t>(slot)) = sprite; }
   void fingame() override { ++fingames; }
-  void wait_while_removing() override {
-    for (int k = 1; k <= g->cell_list_top(); ++k)
-      EXPECT_EQ(g->board()[g->cell_list()[k]], 0) << "a removed cell still holds a ball";
-    headless_screen::wait_while_removing();
-  }
 };
+
+// A press, then the clock until the removals it started are over; each removal is checked as it starts.
+void press_and_play(game& g, int16 cell) {
+  g.field_MouseDown(cell);
+  while (g.removing() != 0) {
+    for (int k = 1; k <= g.cell_list_top(); ++k)
+      EXPECT_EQ(g.board()[g.cell_list()[k]], 0) << "a removed cell still holds a ball";
+    do {
+      g.Timer1_Timer(true);
+    } while (g.vanish_phase() != 0);
+  }
+}
 
 // Every arrival is checked, so no run of five can stand on the board between turns.
 bool has_run_of_five(const board_t& b) {
@@ -95,7 +101,6 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
   picture_screen scr;
   seeded_draws rnd(41234.5f);
   game g(scr, rnd);
-  scr.g = &g;
   g.set_sound(true);
   g.newgame();
   std::mt19937 player(7);
@@ -116,7 +121,7 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
       const int16 from = g.selected();
       const bool try_move = from >= 0 && before[press] == 0;
       const bool expect_move = try_move && reachable(before, from, press);
-      g.field_MouseDown(press);
+      press_and_play(g, press);
       if (try_move) {
         // A move clears the selection; a refused one keeps it.
         ASSERT_EQ(g.selected() == -1, expect_move)
@@ -148,8 +153,8 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
       ASSERT_FALSE(legal.empty()) << "a running game always has a move";
       const auto& pick = scoring.empty() ? legal : scoring;
       const auto [from, to] = pick[player() % pick.size()];
-      g.field_MouseDown(static_cast<int16>(from));
-      g.field_MouseDown(static_cast<int16>(to));
+      press_and_play(g, static_cast<int16>(from));
+      press_and_play(g, static_cast<int16>(to));
       ASSERT_EQ(g.selected(), -1) << "step " << step << ": legal move " << from << " to " << to << " refused";
       ++moves;
       if (&pick == &scoring) {

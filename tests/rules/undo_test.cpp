@@ -27,8 +27,8 @@ TEST_F(undo, after_a_run_brings_back_the_removed_balls_and_the_old_score) {
   put({0}, red);
   st.score = 21;
   const board_t before = g.board();
-  g.field_MouseDown(0);
-  g.field_MouseDown(40);
+  press(0);
+  press(40);
   ASSERT_EQ(g.score(), 26);
   scr.log.clear();
   g.undo_proc();
@@ -49,8 +49,8 @@ TEST_F(undo, after_new_balls_takes_them_away_and_announces_the_old_colours) {
   script_ball(10, 7);
   script_ball(20, 7);
   script_ball(30, 7);
-  g.field_MouseDown(0);
-  g.field_MouseDown(1);
+  press(0);
+  press(1);
   ASSERT_EQ(g.ball_count(), 4);
   scr.log.clear();
   g.undo_proc();
@@ -70,8 +70,8 @@ TEST_F(undo, of_the_first_move_shows_the_score_with_a_blank) {
   script_ball(60, 2);
   script_ball(70, 2);
   script_ball(80, 2);
-  g.field_MouseDown(10);
-  g.field_MouseDown(11);
+  press(10);
+  press(11);
   g.undo_proc();
   EXPECT_EQ(g.board(), start);
   EXPECT_EQ(g.ball_count(), 5);
@@ -85,7 +85,7 @@ TEST_F(undo, drops_the_selection_and_shows_the_ball_at_rest) {
   st.undo_board = g.board();
   st.undo_count = 2;
   st.undo_next = g.next_balls();
-  g.field_MouseDown(40);
+  press(40);
   st.blink_phase = flag_true;
   g.undo_proc();
   EXPECT_EQ(g.selected(), -1);
@@ -96,7 +96,7 @@ TEST_F(undo, drops_the_selection_and_shows_the_ball_at_rest) {
 TEST_F(undo, is_refused_while_a_removal_is_pending) {
   put({36, 37, 38, 39}, red);
   put({0}, red);
-  g.field_MouseDown(0);
+  press(0);
   board_t during{};
   scr.during_wait = [this, &during] {
     during = g.board();
@@ -105,7 +105,7 @@ TEST_F(undo, is_refused_while_a_removal_is_pending) {
     EXPECT_TRUE(g.undo_enabled()) << "the item stays enabled";
     EXPECT_EQ(g.score(), 5);
   };
-  g.field_MouseDown(40);
+  press(40);
   EXPECT_EQ(g.board(), during);
   EXPECT_TRUE(g.undo_enabled());
   EXPECT_EQ(scr.only(call::undo), (std::vector<call>{call{call::undo, 1}}));

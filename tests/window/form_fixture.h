@@ -20,6 +20,14 @@
 
 namespace zanbo::testing {
 
+// A move whose removal the clock is playing returns at once, as the window does; a test waits here,
+// serving events, until that turn has ended or been dropped.
+inline void let_the_turn_end(zanbo_form& f) {
+  if (!f.state().turn_waiting()) return;
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.state().turn_waiting(); }, 10000))
+      << "a turn still waits for its removal";
+}
+
 class form_fixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,8 +64,12 @@ class form_fixture : public ::testing::Test {
     s.selected = -1;
   }
 
+  // A press on a board cell, then the wait for the turn it suspended. A press made while a turn
+  // already waits (from a timer of the test) does not wait itself.
   void press(int cell, Qt::MouseButton button = Qt::LeftButton) {
+    const bool waiting_before = g().turn_waiting();
     QTest::mousePress(form_->cell(cell), button, Qt::NoModifier, QPoint(20, 20));
+    if (!waiting_before) let_the_turn_end(*form_);
   }
 
   static void press_key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }

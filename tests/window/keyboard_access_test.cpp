@@ -25,6 +25,7 @@ void act_on(zanbo_form& f, int cell) {
   while (row_of(f.cursor_cell()) < row_of(cell)) key(f, Qt::Key_Down);
   while (row_of(f.cursor_cell()) > row_of(cell)) key(f, Qt::Key_Up);
   key(f, Qt::Key_Space);
+  let_the_turn_end(f);
 }
 
 TEST_F(keyboard_test, the_cursor_appears_on_the_first_arrow_and_hides_when_the_mouse_moves) {

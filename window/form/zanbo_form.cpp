@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,8 +190,7 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
   if (!unloaded_) {
     unloaded_ = true;
     Form_Unload();
-    game_.abandon_turn();
-    end_wait_if_done();
+    game_.drop_turn();
     Timer1.stop();
     emit unloaded();
   }
@@ -212,7 +210,6 @@ void zanbo_form::game_menu_Click(int Index) {
   switch (Index) {
     case 0:
       game_.newgame();
-      end_wait_if_done();
       break;
     case 1:
       game_.fingame();
@@ -261,14 +258,7 @@ void zanbo_form::help_menu_Click(int Index) {
 
 bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget() == nullptr; }
 
-void zanbo_form::Timer1_Timer() {
-  game_.Timer1_Timer(window_enabled());
-  end_wait_if_done();
-}
-
-void zanbo_form::end_wait_if_done() {
-  if (removal_loop_ != nullptr && game_.removing() == 0) removal_loop_->quit();
-}
+void zanbo_form::Timer1_Timer() { game_.Timer1_Timer(window_enabled()); }
 
 // ---- the screen the rules draw on ----
 
@@ -309,15 +299,6 @@ void zanbo_form::show_previews(bool on) {
 void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
 
 void zanbo_form::beep() { sound_player::beep(); }
-
-void zanbo_form::wait_while_removing() {
-  QEventLoop loop;
-  QEventLoop* outer = removal_loop_;
-  removal_loop_ = &loop;
-  QCoreApplication::processEvents();
-  while (game_.removing() != 0 && !unloaded_) loop.exec();
-  removal_loop_ = outer;
-}
 
 void zanbo_form::fingame() { finish_game(this, winners_file_, winners_, game_); }
 

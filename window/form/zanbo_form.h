@@ -12,7 +12,6 @@
 #include "rules/game.h"
 
 class QAction;
-class QEventLoop;
 class QLabel;
 class QMenu;
 
@@ -40,7 +39,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void show_previews(bool on) override;
   void play(sound s, play_mode m) override;
   void beep() override;
-  void wait_while_removing() override;
   void fingame() override;
 
   // Event handlers under the names the rest of the program knows them by.
@@ -87,7 +85,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void initgame();
   void Form_Unload();
   void apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips);
-  void end_wait_if_done();
   bool window_enabled() const;
   void move_cursor(int d_column, int d_row);
   void hide_cursor();
@@ -111,7 +108,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   std::array<QAction*, 4> param_menu_{};
   std::array<QAction*, 2> help_menu_{};
 
-  QEventLoop* removal_loop_ = nullptr;
   bool unloaded_ = false;
   int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
 
