@@ -12,6 +12,7 @@
 
 #include "probe.h"
 #include "window/form/picture_cell.h"
+#include "window/form/program.h"
 #include "window/form/zanbo_form.h"
 
 namespace {
@@ -33,10 +34,10 @@ double median(std::vector<double> v) {
 // Presses the first cell that holds a ball, as a player would; -1 when none took the selection.
 int select_a_ball(zanbo::zanbo_form& form) {
   for (int k = 0; k < zanbo::cells; ++k) {
-    const int c = form.state().board[k];
+    const int c = form.state().board()[k];
     if (c < 1 || c > 7) continue;
     form.field_MouseDown(k);
-    return form.state().selected == k ? k : -1;
+    return form.state().selected() == k ? k : -1;
   }
   return -1;
 }
@@ -99,13 +100,8 @@ int main(int argc, char** argv) {
   const std::int64_t main_ns = monotonic_ns();
   const probe_mode mode = parse_mode(argc, argv, true);
 
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("winzanbo"));
-  QApplication::setApplicationVersion(QStringLiteral("2.5"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("winzanbo"));
-  zanbo::zanbo_form form;
-  QObject::connect(&form, &zanbo::zanbo_form::unloaded, &app, [] { QCoreApplication::exit(0); });
-  form.show();
+  zanbo::program game(argc, argv);
+  zanbo::zanbo_form& form = game.form();
 
   std::vector<tick> ticks;
   int blink_steps = 0;
@@ -152,5 +148,5 @@ int main(int argc, char** argv) {
       });
     });
   });
-  return QApplication::exec();
+  return game.exec();
 }

@@ -6,6 +6,7 @@
 
 #include "rules/game.h"
 #include "rules/headless_screen.h"
+#include "tests/support/game_setup.h"
 
 namespace {
 
@@ -17,13 +18,11 @@ struct bench_game {
   null_screen scr;
   seeded_draws rnd{12345.0f};
   game g{scr, rnd};
-  bench_game() {
-    scr.g = &g;
-    g.selected = -1;
-  }
+  game_state& st = game_setup::of(g);
+  bench_game() { st.selected = -1; }
   void put(int cell, int colour) {
-    g.board[cell] = static_cast<cell_value>(colour);
-    ++g.ball_count;
+    st.board[cell] = static_cast<cell_value>(colour);
+    ++st.ball_count;
   }
 };
 
@@ -59,11 +58,11 @@ void BM_was_removed_centre_33(benchmark::State& state) {
   for (int k = 0; k < cells; ++k)
     if (row_of(k) == 4 || column_of(k) == 4 || row_of(k) == column_of(k) || row_of(k) + column_of(k) == 8)
       b.put(k, yellow);
-  const auto star = b.g.board;
+  const auto star = b.g.board();
   for (auto _ : state) {
-    b.g.board = star;
-    b.g.ball_count = 33;
-    b.g.score = 0;
+    b.st.board = star;
+    b.st.ball_count = 33;
+    b.st.score = 0;
     benchmark::DoNotOptimize(b.g.was_removed(40, flag_true));
   }
 }
@@ -107,7 +106,7 @@ struct player_rng {
 // One legal move: a random ball that can go somewhere, and a random empty cell it can reach.
 bool choose_move(const game& g, player_rng& rng, int& from, int& to) {
   bits empty = 0, balls = 0;
-  for (int k = 0; k < cells; ++k) (g.board[k] == 0 ? empty : balls) |= one << k;
+  for (int k = 0; k < cells; ++k) (g.board()[k] == 0 ? empty : balls) |= one << k;
   if (empty == 0 || balls == 0) return false;
   int k = next_set(balls, rng.below(cells));
   for (int tried = 0; tried < 81; ++tried) {
@@ -125,19 +124,20 @@ bool choose_move(const game& g, player_rng& rng, int& from, int& to) {
 
 void BM_self_play(benchmark::State& state) {
   bench_game b;
-  b.g.sound_on = flag_true;
+  b.g.set_sound(true);
   b.g.newgame();
   player_rng rng;
   std::int64_t turns = 0, games = 0;
   for (auto _ : state) {
     int from = 0, to = 0;
-    if (b.g.game_over != 0 || !choose_move(b.g, rng, from, to)) {
+    if (b.g.game_over() != 0 || !choose_move(b.g, rng, from, to)) {
       b.g.newgame();
       ++games;
       continue;
     }
     b.g.field_MouseDown(static_cast<int16>(from));
     b.g.field_MouseDown(static_cast<int16>(to));
+    play_out_removals(b.g);
     ++turns;
   }
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);

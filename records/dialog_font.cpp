@@ -5,7 +5,9 @@
 
 namespace zanbo {
 
-QFont dialog_font() {
+namespace {
+
+QFont interface_font(bool bold) {
   static const QString family = [] {
     const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
     for (const char* wanted : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
@@ -18,9 +20,15 @@ QFont dialog_font() {
   if (!family.isEmpty()) font.setFamily(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(9.75);
-  font.setBold(true);
+  font.setBold(bold);
   return font;
 }
+
+}  // namespace
+
+QFont dialog_font() { return interface_font(true); }
+
+QFont label_font() { return interface_font(false); }
 
 Qt::WindowFlags bare_dialog_flags() {
   return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;

@@ -9,13 +9,6 @@ namespace zanbo {
 
 class winners_file;
 
-// The first place from the top whose points are strictly lower than the score, or -1 when none is.
-int16 place_search(const winners_list& winners, int16 score);
-
-// Moves the entries from `place` on down one place (the last one is lost), puts the score there with a
-// blank name and marks the table dirty.
-void enter_result(winners_table& table, int place, int16 score);
-
 // The rest of the game end, after the rules have marked it over: the place search in the file as it is
 // now and the entry written there at once with a blank name, then the name dialog and the name written;
 // or the message box; then the table dialog; then the record, from place 1 of the table as read.

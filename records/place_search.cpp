@@ -1,4 +1,4 @@
-#include "records/game_end.h"
+#include "records/winner_record.h"
 
 namespace zanbo {
 

@@ -3,28 +3,28 @@
 namespace zanbo {
 
 void game::take_snapshot() {
-  undo_board = board;
-  undo_next = next_balls;
-  undo_score = score;
-  undo_count = ball_count;
+  s_.undo_board = s_.board;
+  s_.undo_next = s_.next_balls;
+  s_.undo_score = s_.score;
+  s_.undo_count = s_.ball_count;
 }
 
 void game::newgame() {
+  turn_.drop();
   std::array<int16, colours + 1> per_colour{};
-  game_over = flag_false;
-  ++game_serial;
-  finish_enabled = true;
+  s_.game_over = flag_false;
+  s_.finish_enabled = true;
   scr_.enable_finish(true);
-  undo_enabled = false;
+  s_.undo_enabled = false;
   scr_.enable_undo(false);
-  new_entry = -1;
+  s_.new_entry = -1;
   for (int k = 0; k < cells; ++k) {
     scr_.show_cell(k, empty_tile);
-    board[k] = 0;
+    s_.board[k] = 0;
   }
   for (int i = 0; i < 3; ++i) {
     scr_.show_next(i, empty_tile);
-    next_balls[i] = 0;
+    s_.next_balls[i] = 0;
   }
   // At most two balls of a colour: a third draw of a full colour is thrown away with its cell.
   int placed = 0;
@@ -35,8 +35,8 @@ void game::newgame() {
     if (per_colour[c] > 1) {
       --placed;
     } else {
-      const int p = free_cell_probe(board, k);
-      board[p] = static_cast<cell_value>(c);
+      const int p = free_cell_probe(s_.board, k);
+      s_.board[p] = static_cast<cell_value>(c);
       scr_.show_cell(p, large_ball(c));
       ++per_colour[c];
     }
@@ -44,34 +44,41 @@ void game::newgame() {
   for (int i = 0; i < 3; ++i) {
     const int c = random_colour(rnd_);
     scr_.show_next(i, large_ball(c));
-    next_balls[i] = static_cast<cell_value>(c);
+    s_.next_balls[i] = static_cast<cell_value>(c);
   }
-  selected = -1;
-  removing = flag_false;
-  ball_count = 5;
-  score = 0;
+  s_.selected = -1;
+  s_.removing = flag_false;
+  // A removal cut short by the new game must not leave the next one starting mid-way.
+  s_.vanish_phase = 0;
+  s_.ball_count = 5;
+  s_.score = 0;
   scr_.set_score_text("0");
   take_snapshot();
 }
 
 void game::set_record(int16 value) {
-  record = value;
+  s_.record = value;
   scr_.set_record_text(number_text(value));
 }
 
-void game::fingame() {
-  game_over = flag_true;
-  ++game_serial;
-  finish_enabled = false;
-  scr_.enable_finish(false);
-  undo_enabled = false;
-  scr_.enable_undo(false);
-  scr_.fingame();
+void game::set_sound(bool on) {
+  s_.sound_on = on ? flag_true : flag_false;
+  scr_.mark_sound(on);
 }
 
-void game::abandon_turn() {
-  ++game_serial;
-  removing = flag_false;
+void game::set_show_next(bool on) {
+  s_.show_next = on;
+  scr_.show_previews(on);
+}
+
+void game::fingame() {
+  turn_.drop();
+  s_.game_over = flag_true;
+  s_.finish_enabled = false;
+  scr_.enable_finish(false);
+  s_.undo_enabled = false;
+  scr_.enable_undo(false);
+  scr_.fingame();
 }
 
 }  // namespace zanbo

@@ -36,39 +36,39 @@ constexpr side_room room = make_room();
 }  // namespace
 
 flag16 game::was_removed(int16 Index, flag16 flag) {
-  cell_list_top = 0;
-  const cell_value colour = board[Index];
+  s_.cell_list_top = 0;
+  const cell_value colour = s_.board[Index];
   for (int a = 0; a < 4; ++a) {
     std::array<int16, 9> axis_cells{};  // entries 1..8
     int16 axis_count = 0;
-    for (int side = 0; side < 2; ++side) {
+    for (int half = 0; half < 2; ++half) {
       int i = Index;
-      for (int n = room.steps[Index][a][side]; n > 0; --n) {
-        i += side_steps[a][side];
-        if (board[i] != colour) break;
+      for (int n = room.steps[Index][a][half]; n > 0; --n) {
+        i += side_steps[a][half];
+        if (s_.board[i] != colour) break;
         ++axis_count;
         axis_cells[axis_count] = static_cast<int16>(i);
       }
     }
     if (axis_count >= 4) {
-      for (int k = 1; k <= axis_count; ++k) cell_list[cell_list_top + k] = axis_cells[k];
-      cell_list_top = static_cast<int16>(cell_list_top + axis_count);
+      for (int k = 1; k <= axis_count; ++k) s_.cell_list[s_.cell_list_top + k] = axis_cells[k];
+      s_.cell_list_top = static_cast<int16>(s_.cell_list_top + axis_count);
     }
   }
-  if (cell_list_top == 0) return flag_false;
-  ++cell_list_top;
-  cell_list[cell_list_top] = Index;
-  const int n = cell_list_top;
-  removed_color = colour;
-  for (int k = 1; k <= n; ++k) board[cell_list[k]] = 0;
-  ball_count = static_cast<std::uint8_t>(ball_count - n);
+  if (s_.cell_list_top == 0) return flag_false;
+  ++s_.cell_list_top;
+  s_.cell_list[s_.cell_list_top] = Index;
+  const int n = s_.cell_list_top;
+  s_.removed_color = colour;
+  for (int k = 1; k <= n; ++k) s_.board[s_.cell_list[k]] = 0;
+  s_.ball_count = static_cast<std::uint8_t>(s_.ball_count - n);
   if (flag != 0) {
     // A total past the 16-bit range would wrap negative; it stays at the largest score instead.
-    score = static_cast<int16>(std::min(32767, score + 2 * n - 5));
-    scr_.set_score_text(number_text(score));
+    s_.score = static_cast<int16>(std::min(32767, s_.score + 2 * n - 5));
+    scr_.set_score_text(number_text(s_.score));
   }
-  removing = flag_true;
-  scr_.wait_while_removing();
+  // The clock plays the three frames; the turn that called waits for them.
+  s_.removing = flag_true;
   return flag_true;
 }
 

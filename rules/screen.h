@@ -18,10 +18,11 @@ class screen {
   virtual void set_record_text(const std::string& text) = 0; // score_label(1)
   virtual void enable_finish(bool on) = 0;            // game_menu(1)
   virtual void enable_undo(bool on) = 0;              // game_menu(2)
+  virtual void mark_sound(bool on) = 0;               // param_menu(0)'s check mark
+  // param_menu(1)'s check mark; label1 and next_color(0..2) are visible exactly when it is set.
+  virtual void show_previews(bool on) = 0;
   virtual void play(sound s, play_mode m) = 0;
   virtual void beep() = 0;
-  // The removal wait: returns once the game's `removing` is false again.
-  virtual void wait_while_removing() = 0;
   // The game has just been marked over; the game end (place search, dialogs, record) takes over.
   virtual void fingame() = 0;
 };

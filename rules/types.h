@@ -22,9 +22,19 @@ enum colour : cell_value { red = 1, green, blue, magenta, cyan, brown, yellow };
 // Sprite numbers: 0 the empty tile, c large, c + 7 medium, c + 14 small ball of colour c.
 inline constexpr int empty_tile = 0;
 constexpr int large_ball(int c) { return c; }
-constexpr int medium_ball(int c) { return c + 7; }
-constexpr int small_ball(int c) { return c + 14; }
-inline constexpr int sprite_count = 22;
+constexpr int medium_ball(int c) { return c + colours; }
+constexpr int small_ball(int c) { return c + 2 * colours; }
+inline constexpr int sprite_count = 1 + 3 * colours;
+
+// And back: the colour a sprite shows (0 for the empty tile or a number that is no sprite), and its size.
+enum class ball_size { none, large, medium, small };
+constexpr ball_size size_of_sprite(int sprite) {
+  if (sprite < 1 || sprite >= sprite_count) return ball_size::none;
+  return sprite <= colours ? ball_size::large : sprite <= 2 * colours ? ball_size::medium : ball_size::small;
+}
+constexpr int colour_of_sprite(int sprite) {
+  return size_of_sprite(sprite) == ball_size::none ? 0 : (sprite - 1) % colours + 1;
+}
 
 constexpr int column_of(int cell) { return cell % side; }
 constexpr int row_of(int cell) { return cell / side; }

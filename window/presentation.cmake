@@ -3,6 +3,7 @@ add_library(zanbo_sprites STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprite_painter.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprite_painter.h)
 target_include_directories(zanbo_sprites PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+target_link_libraries(zanbo_sprites PUBLIC zanbo_rules)  # the sprite numbering
 set_target_properties(zanbo_sprites PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 add_library(zanbo_presentation STATIC

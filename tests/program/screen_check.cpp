@@ -36,14 +36,14 @@ int main(int argc, char** argv) {
   const int client_x = std::atoi(argv[2]);
   const int client_y = std::atoi(argv[3]);
   const double scale = std::atof(argv[4]);
-  zanbo::rgb_image sprites[22];
-  for (int s = 0; s < 22; ++s) sprites[s] = zanbo::paint_sprite(s, scale);
+  zanbo::rgb_image sprites[zanbo::sprite_count];
+  for (int s = 0; s < zanbo::sprite_count; ++s) sprites[s] = zanbo::paint_sprite(s, scale);
   bool all = true;
   for (int k = 0; k < 81; ++k) {
     const int x0 = client_x + static_cast<int>((8 + 40 * (k % 9)) * scale);
     const int y0 = client_y + static_cast<int>((80 + 40 * (k / 9)) * scale);
     int found = -1;
-    for (int s = 0; s < 22 && found < 0; ++s) {
+    for (int s = 0; s < zanbo::sprite_count && found < 0; ++s) {
       if (cell_matches(shot, x0, y0, sprites[s])) found = s;
     }
     all = all && found >= 0;

@@ -24,12 +24,12 @@ QByteArray read_all(const QString& path) {
 // A ball with an empty neighbour: a move there always has a path.
 std::pair<int, int> a_short_move(const game& g) {
   for (int k = 0; k < cells; ++k) {
-    if (g.board[k] == 0) continue;
+    if (g.board()[k] == 0) continue;
     const int r = row_of(k), c = column_of(k);
     for (auto [dr, dc] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
       if (r + dr < 0 || r + dr >= side || c + dc < 0 || c + dc >= side) continue;
       const int to = (r + dr) * side + c + dc;
-      if (g.board[to] == 0) return {k, to};
+      if (g.board()[to] == 0) return {k, to};
     }
   }
   return {-1, -1};
@@ -54,12 +54,12 @@ TEST(wayland, the_window_plays_a_move_and_writes_back_the_place_it_read) {
 
     const auto [from, to] = a_short_move(form.state());
     ASSERT_GE(from, 0);
-    const int balls = form.state().ball_count;
-    const int colour = form.state().board[from];
+    const int balls = form.state().ball_count();
+    const int colour = form.state().board()[from];
     QTest::mouseClick(form.cell(from), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QTest::mouseClick(form.cell(to), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    EXPECT_EQ(form.state().board[to], colour);  // the cell it left may take one of the new balls
-    EXPECT_EQ(form.state().ball_count, balls + 3) << "three new balls follow a move that completes nothing";
+    EXPECT_EQ(form.state().board()[to], colour);  // the cell it left may take one of the new balls
+    EXPECT_EQ(form.state().ball_count(), balls + 3) << "three new balls follow a move that completes nothing";
 
     ASSERT_TRUE(form.close());
     EXPECT_EQ(unloaded.count(), 1);

@@ -23,9 +23,13 @@
 #include "records/winners_file.h"
 #include "records/table_form.h"
 #include "records/table_format.h"
+#include "tests/support/game_setup.h"
+#include "tests/support/modal_script.h"
 
 namespace zanbo {
 namespace {
+
+using ::zanbo::testing::modal_script;
 
 class fake_screen : public screen {
  public:
@@ -35,9 +39,10 @@ class fake_screen : public screen {
   void set_record_text(const std::string& text) override { record_texts.push_back(text); }
   void enable_finish(bool) override {}
   void enable_undo(bool) override {}
+  void mark_sound(bool) override {}
+  void show_previews(bool) override {}
   void play(sound, play_mode) override {}
   void beep() override {}
-  void wait_while_removing() override {}
   void fingame() override {}
   std::vector<std::string> record_texts;
 };
@@ -45,38 +50,6 @@ class fake_screen : public screen {
 class fixed_draws : public draws {
  public:
   double u() override { return 0.0; }
-};
-
-// Answers each modal window that opens, in turn, from a 10 ms timer; one step per window.
-class modal_script {
- public:
-  using step = std::function<void(QWidget*)>;
-  explicit modal_script(std::vector<step> steps) : steps_(steps.begin(), steps.end()) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-    timer_.start(10);
-  }
-  ~modal_script() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " windows never opened"; }
-  int seen = 0;
-
- private:
-  void poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || w == handled_.data()) return;
-    handled_ = w;
-    ++seen;
-    if (steps_.empty()) {
-      ADD_FAILURE() << "unexpected window " << w->windowTitle().toStdString();
-      w->close();
-      if (auto* d = qobject_cast<QDialog*>(w)) d->done(0);
-      return;
-    }
-    step s = std::move(steps_.front());
-    steps_.pop_front();
-    s(w);
-  }
-  std::deque<step> steps_;
-  QPointer<QWidget> handled_;
-  QTimer timer_;
 };
 
 void press(QWidget* w, Qt::Key key) {
@@ -112,12 +85,13 @@ struct game_end : ::testing::Test {
   fake_screen scr;
   fixed_draws rnd;
   game g{scr, rnd};
+  game_state& st = game_setup::of(g);
   winners_table table;
   QWidget owner;
   QTemporaryDir dir;
   winners_file file;
   game_end() {
-    g.new_entry = -1;
+    st.new_entry = -1;
     owner.resize(375, 446);
     owner.show();
   }
@@ -138,7 +112,7 @@ struct game_end : ::testing::Test {
 };
 
 TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
-  g.score = 0;
+  st.score = 0;
   modal_script script({
       [](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -157,24 +131,24 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
       },
   });
   finish();
-  EXPECT_EQ(script.seen, 2);
+  EXPECT_EQ(script.seen(), 2);
   EXPECT_FALSE(table.winners_dirty);
-  EXPECT_EQ(g.new_entry, -1);
-  EXPECT_EQ(g.record, 0);
+  EXPECT_EQ(g.new_entry(), -1);
+  EXPECT_EQ(g.record(), 0);
   EXPECT_TRUE(scr.record_texts.empty());
 }
 
 TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
   for (int k = 0; k < 15; ++k) table.winners[k].points = static_cast<int16>(15 - k);
   table.winners[14].name = QStringLiteral("old fifteenth       ");
-  g.score = 16;
-  g.record = 15;
+  st.score = 16;
+  st.record = 15;
   bool record_unchanged_while_open = false;
   modal_script script({
       [&](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Введите имя игрока"));
         EXPECT_TRUE(owner.isAncestorOf(w) || w->parentWidget() == &owner);
-        record_unchanged_while_open = g.record == 15;
+        record_unchanged_while_open = g.record() == 15;
         auto* edit = w->findChild<QLineEdit*>(QStringLiteral("nametext"));
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->text().isEmpty());
@@ -192,15 +166,15 @@ TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
       },
   });
   finish();
-  EXPECT_EQ(script.seen, 2);
+  EXPECT_EQ(script.seen(), 2);
   EXPECT_TRUE(record_unchanged_while_open);
-  EXPECT_EQ(g.new_entry, 0);
+  EXPECT_EQ(g.new_entry(), 0);
   EXPECT_FALSE(table.winners_dirty) << "written at once";
   EXPECT_EQ(file_now(), table_bytes(table));
   EXPECT_EQ(table.winners[0].name, QStringLiteral("Игрок               "));
   EXPECT_EQ(table.winners[1].points, 15);
   EXPECT_EQ(table.winners[14].points, 2);  // the old fifteenth is gone
-  EXPECT_EQ(g.record, 16);
+  EXPECT_EQ(g.record(), 16);
   EXPECT_EQ(scr.record_texts, std::vector<std::string>{" 16"});
 }
 
@@ -209,8 +183,8 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
   table.winners[1].points = 300;
   table.winners[2].points = 300;
   table.winners[3].points = 100;
-  g.score = 300;
-  g.record = 500;
+  st.score = 300;
+  st.record = 500;
   modal_script script({
       [](QWidget* w) {
         press(w, Qt::Key_Escape);
@@ -227,16 +201,16 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
       },
   });
   finish();
-  EXPECT_EQ(script.seen, 2);
+  EXPECT_EQ(script.seen(), 2);
   EXPECT_EQ(table.winners[3].name, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУ"));
   EXPECT_EQ(table.winners[4].points, 100);
-  EXPECT_EQ(g.record, 500);  // not beaten: the label is left alone
+  EXPECT_EQ(g.record(), 500);  // not beaten: the label is left alone
   EXPECT_TRUE(scr.record_texts.empty());
 }
 
 TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
-  g.score = 7;
-  g.record = 7;
+  st.score = 7;
+  st.record = 7;
   modal_script script({
       [](QWidget* w) { press(w->findChild<QLineEdit*>(QStringLiteral("nametext")), Qt::Key_Enter); },
       [](QWidget* w) { press(w, Qt::Key_Escape); },
@@ -247,7 +221,7 @@ TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
 }
 
 TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
-  g.score = 40;
+  st.score = 40;
   modal_script script({
       [](QWidget* w) {
         type_text(w->findChild<QLineEdit*>(QStringLiteral("nametext")), QStringLiteral("Мой"));
@@ -262,7 +236,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
       },
   });
   finish();
-  ASSERT_EQ(g.new_entry, 0);
+  ASSERT_EQ(g.new_entry(), 0);
   ASSERT_EQ(scr.record_texts, std::vector<std::string>{" 40"});
 
   // Another game in the same folder ends with a better score.
@@ -272,8 +246,8 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
   other.name_entry(theirs, QStringLiteral("Другой"));
 
   show_current_table(&owner, file, table, g);
-  EXPECT_EQ(script.seen, 3);
-  EXPECT_EQ(g.new_entry, 1);
+  EXPECT_EQ(script.seen(), 3);
+  EXPECT_EQ(g.new_entry(), 1);
   EXPECT_EQ(table_bytes(table), file_now());
   EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";
 }

@@ -78,7 +78,7 @@ const std::vector<bad_case> cases = {
        // Cannot be opened: fifteen blank entries, marked changed, so the exit tries to save them.
        EXPECT_TRUE(all_blank(f.winners()));
        EXPECT_TRUE(f.winners().winners_dirty);
-       EXPECT_EQ(f.state().record, 0);
+       EXPECT_EQ(f.state().record(), 0);
      },
      [](const QString& tbl, const QString& ini) {
        EXPECT_TRUE(QFileInfo(tbl).isDir()) << "the failed save must leave the directory alone";
@@ -88,7 +88,7 @@ const std::vector<bad_case> cases = {
     {"settings_is_a_directory",
      [](const QString&, const QString& ini) { ASSERT_TRUE(QDir().mkdir(ini)); },
      [](zanbo_form& f, const QString&, const QString&) {
-       EXPECT_NE(f.state().sound_on, 0) << "the defaults";
+       EXPECT_NE(f.state().sound_on(), 0) << "the defaults";
        EXPECT_TRUE(f.param_action(1)->isChecked());
      },
      [](const QString& tbl, const QString& ini) {
@@ -121,7 +121,7 @@ const std::vector<bad_case> cases = {
        ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions{}));
      },
      [](zanbo_form& f, const QString&, const QString&) {
-       EXPECT_EQ(f.state().sound_on != 0, !root()) << "root reads it, anyone else gets the defaults";
+       EXPECT_EQ(f.state().sound_on() != 0, !root()) << "root reads it, anyone else gets the defaults";
        EXPECT_EQ(f.param_action(1)->isChecked(), !root());
      },
      [](const QString&, const QString& ini) {
@@ -133,7 +133,7 @@ const std::vector<bad_case> cases = {
      [](zanbo_form& f, const QString&, const QString&) {
        EXPECT_TRUE(same_entries(f.winners(), known_table())) << "the first 330 bytes are the table";
        EXPECT_FALSE(f.winners().winners_dirty);
-       EXPECT_EQ(f.state().record, 900);
+       EXPECT_EQ(f.state().record(), 900);
      },
      [](const QString& tbl, const QString&) {
        EXPECT_EQ(QFileInfo(tbl).size(), huge_size) << "an unchanged table is not written";
@@ -141,7 +141,7 @@ const std::vector<bad_case> cases = {
     {"settings_huge_after_its_rows",
      [](const QString&, const QString& ini) { write_file(ini, known_settings(), huge_size); },
      [](zanbo_form& f, const QString&, const QString&) {
-       EXPECT_EQ(f.state().sound_on, 0) << "the rows at the start are read";
+       EXPECT_EQ(f.state().sound_on(), 0) << "the rows at the start are read";
        EXPECT_FALSE(f.param_action(1)->isChecked());
      },
      [](const QString&, const QString& ini) {
@@ -150,7 +150,7 @@ const std::vector<bad_case> cases = {
     {"settings_huge_and_empty",
      [](const QString&, const QString& ini) { write_file(ini, {}, huge_size); },
      [](zanbo_form& f, const QString&, const QString&) {
-       EXPECT_NE(f.state().sound_on, 0) << "no [Main]: the defaults";
+       EXPECT_NE(f.state().sound_on(), 0) << "no [Main]: the defaults";
        EXPECT_TRUE(f.param_action(1)->isChecked());
      },
      [](const QString&, const QString& ini) { EXPECT_EQ(head_of(ini, 6), "[Main]"); }},
@@ -164,22 +164,11 @@ TEST_P(bad_files, start_with_no_message_and_exit_cleanly) {
   c.make(tbl, ini);
   if (HasFatalFailure()) return;
 
-  // Any dialog during start-up is a fault: note it and close it so the test goes on.
-  QStringList messages;
-  QTimer watch;
-  watch.setInterval(10);
-  QObject::connect(&watch, &QTimer::timeout, [&messages] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      messages << w->windowTitle();
-      w->close();
-    }
-  });
-  watch.start();
+  // Any dialog at all is a fault: a script with no steps fails on it and closes it so the test goes on.
+  modal_script no_dialogs;
   zanbo_form& f = open_form();
   QApplication::processEvents();
   QTest::qWait(50);
-  watch.stop();
-  EXPECT_TRUE(messages.isEmpty()) << "start-up showed: " << messages.join(QStringLiteral(", ")).toStdString();
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_TRUE(w == &f || !w->isVisible()) << "a window besides the game: " << w->windowTitle().toStdString();
   EXPECT_EQ(balls_shown(f), 5);
@@ -193,7 +182,7 @@ TEST_P(bad_files, start_with_no_message_and_exit_cleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, bad_files, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 using huge_table = form_fixture;
 
@@ -221,11 +210,13 @@ TEST_F(huge_table, a_new_entry_is_saved_in_front_of_the_bytes_past_the_table) {
     ASSERT_EQ(f.write("TAIL"), 4);
   }
   zanbo_form& f = open_form();
-  g().score = 1000;
-  when_modal_opens([](QWidget* names) {
-    names->findChild<QLineEdit*>()->setText(QStringLiteral("Новый"));
-    when_modal_opens([](QWidget* table) { table->close(); });
-    names->findChild<QPushButton*>()->click();
+  st().score = 1000;
+  modal_script answers({
+      [](QWidget* names) {
+        names->findChild<QLineEdit*>()->setText(QStringLiteral("Новый"));
+        names->findChild<QPushButton*>()->click();
+      },
+      [](QWidget* table) { table->close(); },
   });
   f.game_menu_Click(1);
   EXPECT_FALSE(f.winners().winners_dirty) << "written as the game ended";

@@ -14,6 +14,8 @@
 #include "rules/draws.h"
 #include "rules/game.h"
 #include "rules/headless_screen.h"
+#include "tests/support/invariants.h"
+#include "tests/support/reachability.h"
 
 using namespace zanbo;
 
@@ -26,67 +28,37 @@ long step = 0;
 
 [[noreturn]] void fail(const game& g, const std::string& what) {
   std::fprintf(stderr, "FAIL at step %ld (seed %lu): %s\nboard:\n", step, seed_used, what.c_str());
-  for (int k = 0; k < cells; ++k) std::fprintf(stderr, "%d%c", int{g.board[k]}, k % 9 == 8 ? '\n' : ' ');
+  for (int k = 0; k < cells; ++k) std::fprintf(stderr, "%d%c", int{g.board()[k]}, k % 9 == 8 ? '\n' : ' ');
   std::exit(1);
 }
 
-// The window's part, reduced to what keeps a turn going: the removal wait ends at once.
+// The window's part, reduced to counting the game ends.
 class quiet_screen final : public headless_screen {
  public:
-  long game_ends = 0, removals = 0;
+  long game_ends = 0;
   void fingame() override { ++game_ends; }
-  void wait_while_removing() override {
-    ++removals;
-    if (g->cell_list_top < 5) fail(*g, "a removal of fewer than five balls");
-    for (int k = 1; k <= g->cell_list_top; ++k)
-      if (g->board[g->cell_list[k]] != 0) fail(*g, "a removed cell still holds a ball");
-    g->removing = flag_false;
-  }
 };
 
-int balls_on(const board_t& b) {
-  return static_cast<int>(std::count_if(b.begin(), b.end(), [](cell_value v) { return v != 0; }));
-}
-
-// Empty cells reachable from `from` by steps across and down, found independently of the rules' walk.
-std::vector<int> reachable_from(const board_t& b, int from) {
-  std::vector<int> out, todo{from};
-  std::array<bool, cells> seen{};
-  seen[from] = true;
-  while (!todo.empty()) {
-    const int k = todo.back();
-    todo.pop_back();
-    const int r = row_of(k), c = column_of(k);
-    for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1}) {
-      if (n < 0 || seen[n] || b[n] != 0) continue;
-      seen[n] = true;
-      out.push_back(n);
-      todo.push_back(n);
-    }
+// A press, then the clock until the removals it started are over, as the window's timer plays them;
+// each removal is checked as it starts.
+long removals = 0;
+void press_and_play(game& g, int cell) {
+  g.field_MouseDown(static_cast<int16>(cell));
+  while (g.removing() != 0) {
+    ++removals;
+    if (g.cell_list_top() < 5) fail(g, "a removal of fewer than five balls");
+    for (int k = 1; k <= g.cell_list_top(); ++k)
+      if (g.board()[g.cell_list()[k]] != 0) fail(g, "a removed cell still holds a ball");
+    do {
+      g.Timer1_Timer(true);
+    } while (g.vanish_phase() != 0);
   }
-  return out;
-}
-
-void check_position(const game& g, const board_t& b, const std::array<cell_value, 3>& next, int count, int score,
-                    const char* which) {
-  for (int k = 0; k < cells; ++k)
-    if (b[k] > colours) fail(g, std::string(which) + ": cell " + std::to_string(k) + " holds " + std::to_string(b[k]));
-  if (balls_on(b) != count)
-    fail(g, std::string(which) + ": count " + std::to_string(count) + " but " + std::to_string(balls_on(b)) +
-                " balls on the board");
-  for (int i = 0; i < 3; ++i)
-    if (next[i] < 1 || next[i] > colours) fail(g, std::string(which) + ": a next ball of colour " + std::to_string(next[i]));
-  if (score < 0 || score > 32767) fail(g, std::string(which) + ": score " + std::to_string(score));
 }
 
 void check_invariants(const game& g) {
-  check_position(g, g.board, g.next_balls, g.ball_count, g.score, "the board");
-  // The snapshot is what Undo would bring back: it must be a position as consistent as the board.
-  check_position(g, g.undo_board, g.undo_next, g.undo_count, g.undo_score, "the undo snapshot");
-  if (g.selected != -1 && (g.selected < 0 || g.selected >= cells || g.board[g.selected] == 0))
-    fail(g, "selected is " + std::to_string(g.selected) + ", not a ball");
-  if (g.removing != 0) fail(g, "a removal is still pending between steps");
-  if ((g.game_over != 0) != (g.ball_count == cells)) fail(g, "game over and a full board disagree");
+  const std::string why = testing::broken_invariant(g);
+  if (!why.empty()) fail(g, why);
+  if ((g.game_over() != 0) != (g.ball_count() == cells)) fail(g, "game over and a full board disagree");
 }
 
 }  // namespace
@@ -102,18 +74,17 @@ int main(int argc, char** argv) {
   quiet_screen scr;
   seeded_draws rnd(static_cast<float>(seed_used % 86400) + 0.5f);
   game g(scr, rnd);
-  scr.g = &g;
-  g.sound_on = flag_true;
+  g.set_sound(true);
 
   const auto started = std::chrono::steady_clock::now();
   long moves = 0, games = 0, undos = 0;
   g.newgame();
   ++games;
   for (step = 0; moves < moves_wanted; ++step) {
-    if (g.game_over != 0) {
+    if (g.game_over() != 0) {
       g.newgame();
       ++games;
-      if (g.ball_count != 5 || g.score != 0 || g.undo_enabled) fail(g, "a new game does not start afresh");
+      if (g.ball_count() != 5 || g.score() != 0 || g.undo_enabled()) fail(g, "a new game does not start afresh");
       check_invariants(g);
       continue;
     }
@@ -121,13 +92,13 @@ int main(int argc, char** argv) {
     std::vector<int> movable;
     std::vector<std::vector<int>> targets(cells);
     for (int k = 0; k < cells; ++k) {
-      if (g.board[k] == 0) continue;
-      targets[k] = reachable_from(g.board, k);
+      if (g.board()[k] == 0) continue;
+      targets[k] = testing::reachable_from(g.board(), k);
       if (!targets[k].empty()) movable.push_back(k);
     }
     if (movable.empty()) {
       // Only an emptied board has no move (five balls lined up and taken away at once).
-      if (g.ball_count != 0) fail(g, "a board with balls and empty cells but no move");
+      if (g.ball_count() != 0) fail(g, "a board with balls and empty cells but no move");
       g.newgame();
       ++games;
       continue;
@@ -137,41 +108,41 @@ int main(int argc, char** argv) {
 
     // The walk itself on a reachable and, when there is one, an unreachable cell: it answers like the
     // search above, leaves the board as it found it and its stack empty.
-    const board_t before = g.board;
+    const board_t before = g.board();
     std::vector<int> unreachable;
     for (int k = 0; k < cells; ++k)
-      if (g.board[k] == 0 && std::find(targets[from].begin(), targets[from].end(), k) == targets[from].end())
+      if (g.board()[k] == 0 && std::find(targets[from].begin(), targets[from].end(), k) == targets[from].end())
         unreachable.push_back(k);
     if (g.found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0) fail(g, "the walk misses a reachable cell");
-    if (g.cell_list_top != 0 || g.board != before) fail(g, "the walk left its stack or marks behind");
+    if (g.cell_list_top() != 0 || g.board() != before) fail(g, "the walk left its stack or marks behind");
     if (!unreachable.empty()) {
       const int far = unreachable[player() % unreachable.size()];
       if (g.found_path(static_cast<int16>(from), static_cast<int16>(far)) != 0)
         fail(g, "the walk reaches a cell cut off from " + std::to_string(from));
-      if (g.cell_list_top != 0 || g.board != before) fail(g, "a failed walk left its stack or marks behind");
+      if (g.cell_list_top() != 0 || g.board() != before) fail(g, "a failed walk left its stack or marks behind");
     }
 
-    const auto next_before = g.next_balls;
-    const int count_before = g.ball_count, score_before = g.score;
-    g.field_MouseDown(static_cast<int16>(from));
-    if (g.selected != from) fail(g, "a press on a ball does not select it");
-    g.field_MouseDown(static_cast<int16>(to));
+    const auto next_before = g.next_balls();
+    const int count_before = g.ball_count(), score_before = g.score();
+    press_and_play(g, from);
+    if (g.selected() != from) fail(g, "a press on a ball does not select it");
+    press_and_play(g, to);
     ++moves;
-    if (g.selected != -1) fail(g, "a legal move was refused");
-    if (g.score < score_before) fail(g, "the score went down");
+    if (g.selected() != -1) fail(g, "a legal move was refused");
+    if (g.score() < score_before) fail(g, "the score went down");
     check_invariants(g);
 
-    if (g.undo_enabled && player() % 20 == 0) {
+    if (g.undo_enabled() && player() % 20 == 0) {
       g.undo_proc();
       ++undos;
-      if (g.board != before || g.next_balls != next_before || g.ball_count != count_before || g.score != score_before)
+      if (g.board() != before || g.next_balls() != next_before || g.ball_count() != count_before || g.score() != score_before)
         fail(g, "undo did not bring back the position before the move");
-      if (g.undo_enabled) fail(g, "undo stays offered after use");
+      if (g.undo_enabled()) fail(g, "undo stays offered after use");
       check_invariants(g);
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%ld moves in %ld games (seed %lu): %ld filled the board, %ld removals, %ld undos; %.1f s\n", moves,
-              games, seed_used, scr.game_ends, scr.removals, undos, seconds);
+              games, seed_used, scr.game_ends, removals, undos, seconds);
   return 0;
 }

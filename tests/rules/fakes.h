@@ -13,6 +13,9 @@
 #include "rules/draws.h"
 #include "rules/game.h"
 #include "rules/screen.h"
+#include "tests/support/game_setup.h"
+#include "tests/support/invariants.h"
+#include "tests/support/reachability.h"
 
 namespace zanbo::testing {
 
@@ -44,7 +47,7 @@ inline double cell_u(int cell) { return (cell + 0.5) / cells; }
 inline double colour_u(int c) { return (c - 0.5) / colours; }
 
 struct call {
-  enum kind { cell, next, score_text, record_text, finish, undo, play, beep, wait, fingame, frame };
+  enum kind { cell, next, score_text, record_text, finish, undo, play, beep, wait, fingame, frame, sound_mark, previews };
   kind what;
   int a = 0;  // cell, slot, enabled state, sound
   int b = 0;  // sprite, play mode
@@ -53,50 +56,40 @@ struct call {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const call& c) {
-  static constexpr const char* names[] = {"cell",  "next", "score_text", "record_text", "finish", "undo",
-                                          "play",  "beep", "wait",       "fingame",     "frame"};
+  static constexpr const char* names[] = {"cell",  "next", "score_text", "record_text", "finish",     "undo",
+                                          "play",  "beep", "wait",       "fingame",     "frame",      "sound_mark",
+                                          "previews"};
   os << names[c.what] << "(" << c.a << ", " << c.b;
   if (!c.text.empty()) os << ", \"" << c.text << "\"";
   return os << ")";
 }
 
-// Records every request in order. The removal wait plays the animation's three frames on the
-// removed cells itself (recorded as `frame` calls) and clears `removing`, so a turn runs to its end.
+// Records every request in order. What the clock shows on the cells of a pending removal is recorded as
+// `frame` calls, so a turn's own pictures and the animation's can be told apart.
 class recording_screen final : public screen {
  public:
   std::vector<call> log;
-  game* g = nullptr;
-  // Runs once inside the next removal wait, as a menu command dispatched there would.
+  const game* g = nullptr;
+  bool ticking = false;  // the fixture is driving the clock through a removal
+  // Runs once at the start of the next removal wait, as a menu command dispatched there would.
   std::function<void()> during_wait;
 
-  void show_cell(int cell, int sprite) override { log.push_back({call::cell, cell, sprite}); }
+  void show_cell(int cell, int sprite) override {
+    const bool frame = ticking && g != nullptr && g->removing() != 0;
+    log.push_back({frame ? call::frame : call::cell, cell, sprite});
+  }
   void show_next(int slot, int sprite) override { log.push_back({call::next, slot, sprite}); }
   void set_score_text(const std::string& t) override { log.push_back({call::score_text, 0, 0, t}); }
   void set_record_text(const std::string& t) override { log.push_back({call::record_text, 0, 0, t}); }
   void enable_finish(bool on) override { log.push_back({call::finish, on ? 1 : 0}); }
   void enable_undo(bool on) override { log.push_back({call::undo, on ? 1 : 0}); }
+  void mark_sound(bool on) override { log.push_back({call::sound_mark, on ? 1 : 0}); }
+  void show_previews(bool on) override { log.push_back({call::previews, on ? 1 : 0}); }
   void play(sound s, play_mode m) override {
     log.push_back({call::play, static_cast<int>(s), static_cast<int>(m)});
   }
   void beep() override { log.push_back({call::beep}); }
   void fingame() override { log.push_back({call::fingame}); }
-
-  void wait_while_removing() override {
-    log.push_back({call::wait});
-    if (g == nullptr) {
-      ADD_FAILURE() << "removal wait without a game attached";
-      return;
-    }
-    if (!g->removing) ADD_FAILURE() << "removal wait entered with `removing` false";
-    if (during_wait) std::exchange(during_wait, nullptr)();
-    // The clock animates only while a removal is pending; a new game in the wait stops it.
-    if (!g->removing) return;
-    const int colour = g->removed_color;
-    for (const int sprite : {medium_ball(colour), small_ball(colour), empty_tile}) {
-      for (int k = 1; k <= g->cell_list_top; ++k) log.push_back({call::frame, g->cell_list[k], sprite});
-    }
-    g->removing = flag_false;
-  }
 
   std::vector<call> only(call::kind k) const {
     std::vector<call> out;
@@ -140,19 +133,8 @@ inline int balls_on(const board_t& b) {
 
 // The state invariants that hold between events.
 inline ::testing::AssertionResult invariants_hold(const game& g) {
-  int balls = 0;
-  for (int k = 0; k < cells; ++k) {
-    if (g.board[k] > 7) return ::testing::AssertionFailure() << "cell " << k << " holds " << int{g.board[k]};
-    if (g.board[k] != 0) ++balls;
-  }
-  if (balls != g.ball_count)
-    return ::testing::AssertionFailure() << "ball_count " << int{g.ball_count} << " but " << balls << " balls";
-  if (g.selected != -1 && (g.selected < 0 || g.selected >= cells || g.board[g.selected] == 0))
-    return ::testing::AssertionFailure() << "selected " << g.selected << " is not a ball";
-  for (int i = 0; i < 3; ++i)
-    if (g.next_balls[i] < 1 || g.next_balls[i] > 7)
-      return ::testing::AssertionFailure() << "next_balls(" << i << ") is " << int{g.next_balls[i]};
-  if (g.removing) return ::testing::AssertionFailure() << "a removal is still pending";
+  const std::string why = broken_invariant(g);
+  if (!why.empty()) return ::testing::AssertionFailure() << why;
   return ::testing::AssertionSuccess();
 }
 
@@ -162,27 +144,54 @@ class game_fixture : public ::testing::Test {
   recording_screen scr;
   scripted_draws rnd;
   game g{scr, rnd};
+  game_state& st = game_setup::of(g);  // where a test lays out its position
 
   game_fixture() {
     scr.g = &g;
-    g.selected = -1;
-    g.sound_on = flag_true;
-    g.next_balls = {1, 2, 3};
+    st.selected = -1;
+    st.sound_on = flag_true;
+    st.next_balls = {1, 2, 3};
+    st.undo_next = g.next_balls();  // as a new game leaves it
   }
 
   void set_board(const board_t& b) {
-    g.board = b;
-    g.ball_count = static_cast<std::uint8_t>(balls_on(b));
+    st.board = b;
+    st.ball_count = static_cast<std::uint8_t>(balls_on(b));
   }
   void set_board(std::initializer_list<std::string_view> rows) { set_board(board_from(rows)); }
   void put(std::initializer_list<int> cells_, cell_value colour) {
-    for (int k : cells_) g.board[k] = colour;
-    g.ball_count = static_cast<std::uint8_t>(balls_on(g.board));
+    for (int k : cells_) st.board[k] = colour;
+    st.ball_count = static_cast<std::uint8_t>(balls_on(g.board()));
+  }
+  // A press on a cell; a removal it starts is played out as the window's timer would.
+  void press(int cell) {
+    g.field_MouseDown(static_cast<int16>(cell));
+    if (g.turn_waiting()) play_removals();
   }
   // A press on a ball, then on the target cell.
   void move(int from, int to) {
-    g.field_MouseDown(static_cast<int16>(from));
-    g.field_MouseDown(static_cast<int16>(to));
+    press(from);
+    press(to);
+  }
+  // The run scan on its own, with the removal it starts played out.
+  bool was_removed(int cell, flag16 points) {
+    const bool removed = g.was_removed(static_cast<int16>(cell), points) != 0;
+    if (removed) play_removals();
+    return removed;
+  }
+  // The removal wait: logged as `wait`, then the command scripted for it, then the real clock ticks
+  // through the removal's three frames (after the last, the waiting turn goes on and may start another).
+  void play_removals() {
+    while (g.removing() != 0) {
+      scr.log.push_back({call::wait});
+      if (scr.during_wait) std::exchange(scr.during_wait, nullptr)();
+      if (g.removing() == 0) break;  // a new game stopped the animation
+      scr.ticking = true;
+      do {
+        g.Timer1_Timer(true);
+      } while (g.vanish_phase() != 0);
+      scr.ticking = false;
+    }
   }
   // The draws of one new ball: its cell, then its slot's next colour.
   void script_ball(int cell, int next_colour) { rnd.add({cell_u(cell), colour_u(next_colour)}); }

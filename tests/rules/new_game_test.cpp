@@ -34,8 +34,8 @@ TEST_P(new_game, fixed_draws_give_a_fixed_board) {
   EXPECT_EQ(rnd.left(), 0u) << "every scripted draw is used, and no more";
   board_t expected{};
   for (auto [cell, colour] : c.balls) expected[cell] = static_cast<cell_value>(colour);
-  EXPECT_EQ(g.board, expected);
-  EXPECT_EQ(g.next_balls, (std::array<cell_value, 3>{static_cast<cell_value>(c.next[0]),
+  EXPECT_EQ(g.board(), expected);
+  EXPECT_EQ(g.next_balls(), (std::array<cell_value, 3>{static_cast<cell_value>(c.next[0]),
                                                       static_cast<cell_value>(c.next[1]),
                                                       static_cast<cell_value>(c.next[2])}));
   EXPECT_TRUE(invariants_hold(g));
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         new_game_case{"probe_wraps_from_80_to_0",
                       {{1, 80}, {2, 80}, {3, 80}, {4, 0}, {5, 79}}, {2, 3, 4},
                       {{80, 1}, {0, 2}, {1, 3}, {2, 4}, {79, 5}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class new_game_state : public game_fixture {
  protected:
@@ -84,39 +84,39 @@ TEST_F(new_game_state, starts_a_running_game_with_score_text_zero_and_no_undo) {
       ".........",
       ".........",
   });
-  g.game_over = flag_true;
-  g.removing = flag_true;
-  g.selected = 3;
-  g.score = 40;
-  g.new_entry = 2;
-  g.undo_enabled = true;
-  g.finish_enabled = false;
-  g.record = 77;
-  g.blink_phase = flag_true;
-  g.cell_list_top = 6;
+  st.game_over = flag_true;
+  st.removing = flag_true;
+  st.selected = 3;
+  st.score = 40;
+  st.new_entry = 2;
+  st.undo_enabled = true;
+  st.finish_enabled = false;
+  st.record = 77;
+  st.blink_phase = flag_true;
+  st.cell_list_top = 6;
   script_plain();
   g.newgame();
 
-  EXPECT_FALSE(g.game_over);
-  EXPECT_FALSE(g.removing);
-  EXPECT_EQ(g.selected, -1);
-  EXPECT_EQ(g.score, 0);
-  EXPECT_EQ(g.ball_count, 5);
-  EXPECT_EQ(g.new_entry, -1);
-  EXPECT_TRUE(g.finish_enabled);
-  EXPECT_FALSE(g.undo_enabled);
+  EXPECT_FALSE(g.game_over());
+  EXPECT_FALSE(g.removing());
+  EXPECT_EQ(g.selected(), -1);
+  EXPECT_EQ(g.score(), 0);
+  EXPECT_EQ(g.ball_count(), 5);
+  EXPECT_EQ(g.new_entry(), -1);
+  EXPECT_TRUE(g.finish_enabled());
+  EXPECT_FALSE(g.undo_enabled());
   EXPECT_EQ(scr.only(call::finish), (std::vector<call>{call{call::finish, 1}}));
   EXPECT_EQ(scr.only(call::undo), (std::vector<call>{call{call::undo, 0}}));
   EXPECT_EQ(scr.texts(), std::vector<std::string>{"0"});
   // The snapshot is the new board.
-  EXPECT_EQ(g.undo_board, g.board);
-  EXPECT_EQ(g.undo_next, g.next_balls);
-  EXPECT_EQ(g.undo_score, 0);
-  EXPECT_EQ(g.undo_count, 5);
+  EXPECT_EQ(g.undo_board(), g.board());
+  EXPECT_EQ(g.undo_next(), g.next_balls());
+  EXPECT_EQ(g.undo_score(), 0);
+  EXPECT_EQ(g.undo_count(), 5);
   // Left as they were.
-  EXPECT_EQ(g.record, 77);
-  EXPECT_TRUE(g.blink_phase);
-  EXPECT_EQ(g.cell_list_top, 6);
+  EXPECT_EQ(g.record(), 77);
+  EXPECT_TRUE(g.blink_phase());
+  EXPECT_EQ(g.cell_list_top(), 6);
   EXPECT_TRUE(invariants_hold(g));
 }
 
@@ -136,11 +136,11 @@ TEST_F(new_game_state, wipes_every_cell_and_slot_before_placing) {
 }
 
 TEST_F(new_game_state, board_presses_work_again_after_a_finished_game) {
-  g.game_over = flag_true;
+  st.game_over = flag_true;
   script_plain();
   g.newgame();
-  g.field_MouseDown(10);
-  EXPECT_EQ(g.selected, 10);
+  press(10);
+  EXPECT_EQ(g.selected(), 10);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <random>
 #include <vector>
 
@@ -17,20 +16,20 @@ constexpr int16 untouched = 99;  // what cell_list holds where the walk never pu
 
 class path_search : public game_fixture {
  protected:
-  path_search() { g.cell_list.fill(untouched); }
+  path_search() { st.cell_list.fill(untouched); }
 
   // Runs the walk and checks what every call must leave behind, whatever its answer.
   bool walk(int from, int to) {
-    const board_t before = g.board;
+    const board_t before = g.board();
     const bool found = g.found_path(static_cast<int16>(from), static_cast<int16>(to)) != 0;
-    EXPECT_EQ(g.cell_list_top, 0);
-    EXPECT_EQ(g.board, before) << "the walk must wipe its marks and touch nothing else";
+    EXPECT_EQ(g.cell_list_top(), 0);
+    EXPECT_EQ(g.board(), before) << "the walk must wipe its marks and touch nothing else";
     EXPECT_TRUE(scr.log.empty()) << "the walk draws nothing";
     return found;
   }
   std::vector<int16> pushed() const {
     std::vector<int16> codes;
-    for (int k = 1; k <= 80 && g.cell_list[k] != untouched; ++k) codes.push_back(g.cell_list[k]);
+    for (int k = 1; k <= 80 && g.cell_list()[k] != untouched; ++k) codes.push_back(g.cell_list()[k]);
     return codes;
   }
 };
@@ -79,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         route_case{"no_wrap_from_column_8_to_column_0", 8, 9, {7, 17}, false, {}},
         route_case{"top_row_boxed_in", 4, 0, {3, 5, 13}, false, {}},
         route_case{"bottom_row_boxed_in", 76, 0, {75, 77, 67}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // When the preferred directions are blocked the walk takes the next open one of the row's order.
 struct first_step_case {
@@ -96,7 +95,7 @@ TEST_P(path_first_step, takes_the_first_open_direction_in_order) {
   put({40}, red);
   for (int w : c.walls) put({w}, blue);
   EXPECT_TRUE(walk(40, c.to));
-  EXPECT_EQ(g.cell_list[1], c.first);
+  EXPECT_EQ(g.cell_list()[1], c.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       first_step_case{"same_below_second_is_up", 58, {49}, U},
                       first_step_case{"same_column_then_left_before_right", 58, {49, 31}, L},
                       first_step_case{"same_column_right_last", 58, {49, 31, 39}, R}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(path_search, target_holding_a_ball_is_never_reached) {
   put({40}, red);
@@ -133,30 +132,21 @@ TEST_F(path_search, target_holding_a_ball_is_never_reached) {
   EXPECT_FALSE(walk(40, 41));
 }
 
+// Only row 4 and a spur up from its middle are open; the target, 80, is walled off. The walk runs right
+// to the row's end, backs out to 40, then climbs the spur (its codes overwrite the stack from entry 5),
+// and right again on row 2: every open cell entered once before it gives up.
 TEST_F(path_search, walled_off_target_fails_after_visiting_every_reachable_cell) {
-  put({0}, red);
-  put({71, 79}, blue);
-  EXPECT_FALSE(walk(0, 80));
-}
-
-// Plain breadth-first reachability over empty cells, to check the walk's answer on any board.
-bool reachable(const board_t& b, int from, int to) {
-  if (from == to) return true;
-  std::array<bool, cells> seen{};
-  std::deque<int> todo{from};
-  seen[from] = true;
-  while (!todo.empty()) {
-    const int k = todo.front();
-    todo.pop_front();
-    const int r = row_of(k), c = column_of(k);
-    for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1}) {
-      if (n < 0 || seen[n] || b[n] != 0) continue;
-      if (n == to) return true;
-      seen[n] = true;
-      todo.push_back(n);
-    }
-  }
-  return false;
+  set_board({"111111111",
+             "111111111",
+             "1111...11",
+             "1111.1111",
+             "1........",
+             "111111111",
+             "111111111",
+             "111111111",
+             "11111111."});
+  EXPECT_FALSE(walk(36, 80));
+  EXPECT_THAT(pushed(), ElementsAreArray(std::vector<int16>{R, R, R, R, U, U, R, R}));
 }
 
 TEST_F(path_search, agrees_with_plain_reachability_on_random_boards) {

@@ -14,7 +14,7 @@ using ::testing::ElementsAreArray;
 class runs : public game_fixture {
  protected:
   std::vector<int> removed() const {
-    return {g.cell_list.begin() + 1, g.cell_list.begin() + 1 + g.cell_list_top};
+    return {g.cell_list().begin() + 1, g.cell_list().begin() + 1 + g.cell_list_top()};
   }
   // The cells the animation played its frames on, once each, in the order of the first frame.
   std::vector<int> animated() const {
@@ -42,27 +42,27 @@ board_t crossing() {
 
 TEST_F(runs, five_across_with_three_down_removes_the_row_only) {
   set_board(crossing());
-  EXPECT_TRUE(g.was_removed(40, flag_true));
+  EXPECT_TRUE(was_removed(40, flag_true));
   EXPECT_THAT(removed(), ElementsAreArray({39, 38, 41, 42, 40}));
-  EXPECT_EQ(g.score, 5);
-  EXPECT_EQ(g.ball_count, 3 + 2);  // 22, 31, 49 and the two others
-  EXPECT_EQ(g.removed_color, red);
-  for (int k : {38, 39, 40, 41, 42}) EXPECT_EQ(g.board[k], 0);
-  for (int k : {22, 31, 49}) EXPECT_EQ(g.board[k], red);
+  EXPECT_EQ(g.score(), 5);
+  EXPECT_EQ(g.ball_count(), 3 + 2);  // 22, 31, 49 and the two others
+  EXPECT_EQ(g.removed_color(), red);
+  for (int k : {38, 39, 40, 41, 42}) EXPECT_EQ(g.board()[k], 0);
+  for (int k : {22, 31, 49}) EXPECT_EQ(g.board()[k], red);
 }
 
 TEST_F(runs, crossing_runs_list_the_across_cells_then_the_down_cells_then_the_arrival) {
   set_board(crossing());
   put({58}, red);
-  EXPECT_TRUE(g.was_removed(40, flag_true));
+  EXPECT_TRUE(was_removed(40, flag_true));
   EXPECT_THAT(removed(), ElementsAreArray({39, 38, 41, 42, 31, 22, 49, 58, 40}));
-  EXPECT_EQ(g.score, 13);
-  EXPECT_EQ(g.board[13], green);
+  EXPECT_EQ(g.score(), 13);
+  EXPECT_EQ(g.board()[13], green);
 }
 
 TEST_F(runs, removal_plays_three_frames_on_exactly_the_removed_cells_then_clears_removing) {
   set_board(crossing());
-  EXPECT_TRUE(g.was_removed(40, flag_false));
+  EXPECT_TRUE(was_removed(40, flag_false));
   EXPECT_EQ(scr.count(call::wait), 1);
   EXPECT_THAT(animated(), ElementsAreArray(removed()));
   const auto frames = scr.only(call::frame);
@@ -70,7 +70,7 @@ TEST_F(runs, removal_plays_three_frames_on_exactly_the_removed_cells_then_clears
   EXPECT_EQ(frames[0].b, medium_ball(red));
   EXPECT_EQ(frames[5].b, small_ball(red));
   EXPECT_EQ(frames[10].b, empty_tile);
-  EXPECT_FALSE(g.removing);
+  EXPECT_FALSE(g.removing());
   // The rules leave the pictures of the removed cells to the animation.
   EXPECT_EQ(scr.count(call::cell), 0);
 }
@@ -95,14 +95,14 @@ TEST_P(runs_points, score_rises_by_twice_the_balls_less_five) {
       put({cell}, cyan);
     }
   }
-  const int before = g.ball_count;
-  g.score = 100;
-  EXPECT_TRUE(g.was_removed(40, flag_true));
-  EXPECT_EQ(g.cell_list_top, c.n);
-  EXPECT_EQ(g.cell_list[c.n], 40);
-  EXPECT_EQ(g.score, 100 + c.points);
-  EXPECT_EQ(g.ball_count, before - c.n);
-  EXPECT_EQ(balls_on(g.board), before - c.n);
+  const int before = g.ball_count();
+  st.score = 100;
+  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_EQ(g.cell_list_top(), c.n);
+  EXPECT_EQ(g.cell_list()[c.n], 40);
+  EXPECT_EQ(g.score(), 100 + c.points);
+  EXPECT_EQ(g.ball_count(), before - c.n);
+  EXPECT_EQ(balls_on(g.board()), before - c.n);
   EXPECT_EQ(scr.texts(), std::vector<std::string>{number_text(100 + c.points)});
 }
 
@@ -121,12 +121,12 @@ TEST_F(runs, whole_centre_star_removes_thirty_three_balls) {
     if (row_of(k) == 4 || column_of(k) == 4 || row_of(k) == column_of(k) || row_of(k) + column_of(k) == 8)
       put({k}, yellow);
   put({0 + 1}, red);  // a stranger beside the star stays
-  ASSERT_EQ(g.ball_count, 34);
-  EXPECT_TRUE(g.was_removed(40, flag_true));
-  EXPECT_EQ(g.cell_list_top, 33);
-  EXPECT_EQ(g.score, 61);
-  EXPECT_EQ(g.ball_count, 1);
-  EXPECT_EQ(g.board[1], red);
+  ASSERT_EQ(g.ball_count(), 34);
+  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_EQ(g.cell_list_top(), 33);
+  EXPECT_EQ(g.score(), 61);
+  EXPECT_EQ(g.ball_count(), 1);
+  EXPECT_EQ(g.board()[1], red);
   EXPECT_EQ(scr.texts(), std::vector<std::string>{" 61"});
 }
 
@@ -144,12 +144,12 @@ TEST_P(runs_shapes, removes_what_the_axes_find) {
   const shape_case& c = GetParam();
   put({c.arrival}, magenta);
   for (int k : c.same) put({k}, magenta);
-  const board_t before = g.board;
-  const bool removed_any = g.was_removed(static_cast<int16>(c.arrival), flag_true) != 0;
+  const board_t before = g.board();
+  const bool removed_any = was_removed(static_cast<int16>(c.arrival), flag_true) != 0;
   EXPECT_EQ(removed_any, !c.expected.empty());
   EXPECT_THAT(removed(), ElementsAreArray(c.expected));
   if (c.expected.empty()) {
-    EXPECT_EQ(g.board, before);
+    EXPECT_EQ(g.board(), before);
     EXPECT_TRUE(scr.log.empty()) << "nothing removed: no wait, no text";
   }
 }
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"column_down_to_the_bottom", {44, 53, 62, 71}, 80, {71, 62, 53, 44, 80}},
         shape_case{"run_of_four_across", {37, 38, 39}, 40, {}},
         shape_case{"four_cell_corner_diagonal", {3, 19, 27}, 11, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(runs, other_colours_break_a_run) {
   set_board({
@@ -183,32 +183,32 @@ TEST_F(runs, other_colours_break_a_run) {
       ".........",
       ".........",
   });
-  EXPECT_FALSE(g.was_removed(40, flag_true));
+  EXPECT_FALSE(was_removed(40, flag_true));
 }
 
 TEST_F(runs, nothing_found_leaves_every_value_alone) {
   set_board(crossing());
-  g.removed_color = blue;
-  g.removing = flag_true;  // untouched, whatever it was
-  g.cell_list_top = 7;
-  g.board[38] = green;
-  const board_t before = g.board;
-  EXPECT_FALSE(g.was_removed(40, flag_true));
-  EXPECT_EQ(g.cell_list_top, 0);
-  EXPECT_EQ(g.board, before);
-  EXPECT_EQ(g.removed_color, blue);
-  EXPECT_TRUE(g.removing);
-  EXPECT_EQ(g.ball_count, balls_on(before));
-  EXPECT_EQ(g.score, 0);
+  st.removed_color = blue;
+  st.removing = flag_true;  // untouched, whatever it was
+  st.cell_list_top = 7;
+  st.board[38] = green;
+  const board_t before = g.board();
+  EXPECT_FALSE(was_removed(40, flag_true));
+  EXPECT_EQ(g.cell_list_top(), 0);
+  EXPECT_EQ(g.board(), before);
+  EXPECT_EQ(g.removed_color(), blue);
+  EXPECT_TRUE(g.removing());
+  EXPECT_EQ(g.ball_count(), balls_on(before));
+  EXPECT_EQ(g.score(), 0);
   EXPECT_TRUE(scr.log.empty());
 }
 
 TEST_F(runs, without_points_the_balls_go_but_score_and_text_stay) {
   set_board(crossing());
-  g.score = 12;
-  EXPECT_TRUE(g.was_removed(40, flag_false));
-  EXPECT_EQ(g.score, 12);
-  EXPECT_EQ(g.ball_count, 3 + 2);
+  st.score = 12;
+  EXPECT_TRUE(was_removed(40, flag_false));
+  EXPECT_EQ(g.score(), 12);
+  EXPECT_EQ(g.ball_count(), 3 + 2);
   EXPECT_TRUE(scr.texts().empty());
   EXPECT_EQ(scr.count(call::wait), 1);
 }
@@ -223,9 +223,9 @@ class runs_score_text : public runs, public ::testing::WithParamInterface<text_c
 
 TEST_P(runs_score_text, shows_the_score_after_a_blank_and_stops_at_the_largest) {
   set_board(crossing());
-  g.score = GetParam().before;
-  EXPECT_TRUE(g.was_removed(40, flag_true));
-  EXPECT_EQ(g.score, GetParam().after);
+  st.score = GetParam().before;
+  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_EQ(g.score(), GetParam().after);
   EXPECT_EQ(scr.texts(), std::vector<std::string>{GetParam().text});
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <random>
 
 #include "fakes.h"
@@ -12,7 +11,7 @@
 namespace zanbo::testing {
 namespace {
 
-// Keeps the picture of every cell and slot; the wait plays the animation onto them and ends it.
+// Keeps the picture of every cell and slot, as the turn and the game's own clock draw them.
 class picture_screen final : public headless_screen {
  public:
   std::array<int, cells> shown{};
@@ -22,30 +21,18 @@ class picture_screen final : public headless_screen {
   void show_cell(int cell, int sprite) override { shown.at(static_cast<std::size_t>(cell)) = sprite; }
   void show_next(int slot, int sprite) override { next.at(static_cast<std::size_t>(slot)) = sprite; }
   void fingame() override { ++fingames; }
-  void wait_while_removing() override {
-    for (int k = 1; k <= g->cell_list_top; ++k) {
-      EXPECT_EQ(g->board[g->cell_list[k]], 0) << "a removed cell still holds a ball";
-      shown[g->cell_list[k]] = empty_tile;
-    }
-    g->removing = flag_false;
-  }
 };
 
-bool reachable(const board_t& b, int from, int to) {
-  std::array<bool, cells> seen{};
-  std::deque<int> todo{from};
-  while (!todo.empty()) {
-    const int k = todo.front();
-    todo.pop_front();
-    if (k == to) return true;
-    const int r = row_of(k), c = column_of(k);
-    for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1})
-      if (n >= 0 && !seen[n] && b[n] == 0) {
-        seen[n] = true;
-        todo.push_back(n);
-      }
+// A press, then the clock until the removals it started are over; each removal is checked as it starts.
+void press_and_play(game& g, int16 cell) {
+  g.field_MouseDown(cell);
+  while (g.removing() != 0) {
+    for (int k = 1; k <= g.cell_list_top(); ++k)
+      EXPECT_EQ(g.board()[g.cell_list()[k]], 0) << "a removed cell still holds a ball";
+    do {
+      g.Timer1_Timer(true);
+    } while (g.vanish_phase() != 0);
   }
-  return false;
 }
 
 // Every arrival is checked, so no run of five can stand on the board between turns.
@@ -68,35 +55,25 @@ bool has_run_of_five(const board_t& b) {
 
 ::testing::AssertionResult screen_matches(const game& g, const picture_screen& scr) {
   for (int k = 0; k < cells; ++k)
-    if (scr.shown[k] != large_ball(g.board[k]))
+    if (scr.shown[k] != large_ball(g.board()[k]))
       return ::testing::AssertionFailure() << "cell " << k << " shows " << scr.shown[k] << " but holds "
-                                           << int{g.board[k]};
+                                           << int{g.board()[k]};
   for (int s = 0; s < 3; ++s)
-    if (scr.next[s] != large_ball(g.next_balls[s]))
+    if (scr.next[s] != large_ball(g.next_balls()[s]))
       return ::testing::AssertionFailure() << "slot " << s << " shows " << scr.next[s];
   return ::testing::AssertionSuccess();
 }
 
-// Labels each empty cell with its region of empty cells joined by steps across and down; -1 for a ball.
+// Labels each empty cell with its region of empty cells (the cells the oracle reaches from it); -1 for a
+// ball. A ball can go exactly to the cells of the regions beside it, so one fill per region serves all.
 std::array<int, cells> empty_regions(const board_t& b) {
   std::array<int, cells> label;
   label.fill(-1);
   int next = 0;
   for (int start = 0; start < cells; ++start) {
     if (b[start] != 0 || label[start] >= 0) continue;
-    std::array<int, cells> todo{};
-    int top = 0;
-    todo[top++] = start;
     label[start] = next;
-    while (top > 0) {
-      const int k = todo[--top];
-      const int r = row_of(k), c = column_of(k);
-      for (const int n : {c > 0 ? k - 1 : -1, r > 0 ? k - 9 : -1, c < 8 ? k + 1 : -1, r < 8 ? k + 9 : -1})
-        if (n >= 0 && b[n] == 0 && label[n] < 0) {
-          label[n] = next;
-          todo[top++] = n;
-        }
-    }
+    for (const int k : reachable_from(b, start)) label[k] = next;
     ++next;
   }
   return label;
@@ -124,36 +101,35 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
   picture_screen scr;
   seeded_draws rnd(41234.5f);
   game g(scr, rnd);
-  scr.g = &g;
-  g.sound_on = flag_true;
+  g.set_sound(true);
   g.newgame();
   std::mt19937 player(7);
 
   int moves = 0, games = 1, removals = 0;
   for (int step = 0; step < 30000; ++step) {
     const int roll = static_cast<int>(player() % 1000);
-    const board_t before = g.board;
-    const int16 score_before = g.score;
+    const board_t before = g.board();
+    const int16 score_before = g.score();
     if (roll < 5) {
-      if (g.undo_enabled) g.undo_proc();  // the menu offers it only then
-    } else if (g.game_over || roll == 5) {
+      if (g.undo_enabled()) g.undo_proc();  // the menu offers it only then
+    } else if (g.game_over() || roll == 5) {
       g.newgame();
       ++games;
     } else if (roll < 400) {
       // Any cell at all: selections, refused moves, presses on empty cells with nothing selected.
       const auto press = static_cast<int16>(player() % cells);
-      const int16 from = g.selected;
+      const int16 from = g.selected();
       const bool try_move = from >= 0 && before[press] == 0;
       const bool expect_move = try_move && reachable(before, from, press);
-      g.field_MouseDown(press);
+      press_and_play(g, press);
       if (try_move) {
         // A move clears the selection; a refused one keeps it.
-        ASSERT_EQ(g.selected == -1, expect_move)
+        ASSERT_EQ(g.selected() == -1, expect_move)
             << "step " << step << ": the move from " << from << " to " << press << " disagrees with reachability";
         if (expect_move) {
           ++moves;
         } else {
-          ASSERT_EQ(g.board, before) << "a refused move changed the board";
+          ASSERT_EQ(g.board(), before) << "a refused move changed the board";
         }
       }
     } else {
@@ -177,25 +153,25 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
       ASSERT_FALSE(legal.empty()) << "a running game always has a move";
       const auto& pick = scoring.empty() ? legal : scoring;
       const auto [from, to] = pick[player() % pick.size()];
-      g.field_MouseDown(static_cast<int16>(from));
-      g.field_MouseDown(static_cast<int16>(to));
-      ASSERT_EQ(g.selected, -1) << "step " << step << ": legal move " << from << " to " << to << " refused";
+      press_and_play(g, static_cast<int16>(from));
+      press_and_play(g, static_cast<int16>(to));
+      ASSERT_EQ(g.selected(), -1) << "step " << step << ": legal move " << from << " to " << to << " refused";
       ++moves;
       if (&pick == &scoring) {
-        ASSERT_GT(g.score, score_before) << "step " << step;
+        ASSERT_GT(g.score(), score_before) << "step " << step;
       }
     }
-    if (g.score != score_before && g.undo_enabled) {
+    if (g.score() != score_before && g.undo_enabled()) {
       ++removals;
-      ASSERT_GE(g.score - score_before, 5) << "step " << step;
-      ASSERT_EQ((g.score - score_before) % 2, 1) << "points are 2N - 5";
+      ASSERT_GE(g.score() - score_before, 5) << "step " << step;
+      ASSERT_EQ((g.score() - score_before) % 2, 1) << "points are 2N - 5";
     }
     ASSERT_TRUE(invariants_hold(g)) << "step " << step;
-    ASSERT_FALSE(has_run_of_five(g.board)) << "step " << step;
+    ASSERT_FALSE(has_run_of_five(g.board())) << "step " << step;
     ASSERT_TRUE(screen_matches(g, scr)) << "step " << step;
-    ASSERT_LE(g.cell_list_top, 80);
-    ASSERT_EQ(g.game_over != 0, g.ball_count == cells) << "step " << step;
-    ASSERT_GE(g.score, 0);
+    ASSERT_LE(g.cell_list_top(), 80);
+    ASSERT_EQ(g.game_over() != 0, g.ball_count() == cells) << "step " << step;
+    ASSERT_GE(g.score(), 0);
   }
   std::printf("%d moves, %d games, %d ended full, %d scoring removals\n", moves, games, scr.fingames, removals);
   // The walk has really been exercised: many moves, games played to the end, runs removed.

@@ -50,7 +50,7 @@ TEST_F(about_box_test, enter_presses_the_focused_button_and_ok_otherwise) {
     SCOPED_TRACE(s.focus);
     bool still_open = false;
     bool help_shown = false;
-    when_modal_opens([&](QWidget* box) {
+    modal_script answers({[&](QWidget* box) {
       const QString focus = QString::fromUtf8(s.focus);
       if (focus == QStringLiteral("Справка")) button(box, 1)->setFocus(Qt::TabFocusReason);
       if (focus == QStringLiteral("nothing")) button(box, 0)->clearFocus();
@@ -59,7 +59,7 @@ TEST_F(about_box_test, enter_presses_the_focused_button_and_ok_otherwise) {
       still_open = box->isVisible();
       help_shown = help_window() != nullptr;
       if (still_open) key_into_window(box, Qt::Key_Escape);
-    });
+    }});
     f.help_action(0)->trigger();
     EXPECT_EQ(still_open, !s.box_closes);
     EXPECT_EQ(help_shown, !s.box_closes);  // only "Справка" opens the help
@@ -75,7 +75,7 @@ TEST_F(about_box_test, the_help_window_takes_keys_while_the_box_stays_open) {
   int scrolled_to = -1;
   int scroll_end = 0;
   bool box_still_open = false;
-  when_modal_opens([&](QWidget* box) {
+  modal_script answers({[&](QWidget* box) {
     button(box, 1)->click();
     QApplication::processEvents();
     box_open_after_help = box->isVisible() && QApplication::activeModalWidget() == box;
@@ -89,7 +89,7 @@ TEST_F(about_box_test, the_help_window_takes_keys_while_the_box_stays_open) {
     if (bar->value() != 0) scrolled_to = -2;
     box_still_open = box->isVisible();
     button(box, 0)->click();
-  });
+  }});
   f.help_action(0)->trigger();
   EXPECT_TRUE(box_open_after_help);
   ASSERT_GT(scroll_end, 0) << "the help document does not scroll";

@@ -1,6 +1,6 @@
 #pragma once
-// The real main window in a temporary working directory, with helpers to set up boards and
-// answer the modal dialogs it opens.
+// The real main window in a temporary working directory, with helpers to set up boards; the modal
+// dialogs it opens are answered by a modal_script.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,10 +13,20 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/game_setup.h"
+#include "tests/support/modal_script.h"
 #include "window/form/picture_cell.h"
 #include "window/form/zanbo_form.h"
 
 namespace zanbo::testing {
+
+// A move whose removal the clock is playing returns at once, as the window does; a test waits here,
+// serving events, until that turn has ended or been dropped.
+inline void let_the_turn_end(zanbo_form& f) {
+  if (!f.state().turn_waiting()) return;
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.state().turn_waiting(); }, 10000))
+      << "a turn still waits for its removal";
+}
 
 class form_fixture : public ::testing::Test {
  protected:
@@ -37,39 +47,29 @@ class form_fixture : public ::testing::Test {
   }
   zanbo_form& form() { return *form_; }
   game& g() { return form_->state(); }
+  game_state& st() { return game_setup::of(form_->state()); }  // where a test lays out its position
   QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
   // Lays out a board from a 81-character picture: '.' empty, '1'..'7' a colour.
   void set_board(const std::string& rows) {
-    game& st = g();
+    game_state& s = st();
     int count = 0;
     for (int k = 0; k < cells; ++k) {
       const char ch = rows[k];
-      st.board[k] = ch == '.' ? 0 : static_cast<cell_value>(ch - '0');
-      count += st.board[k] != 0;
-      form_->show_cell(k, st.board[k]);
+      s.board[k] = ch == '.' ? 0 : static_cast<cell_value>(ch - '0');
+      count += s.board[k] != 0;
+      form_->show_cell(k, s.board[k]);
     }
-    st.ball_count = static_cast<std::uint8_t>(count);
-    st.selected = -1;
+    s.ball_count = static_cast<std::uint8_t>(count);
+    s.selected = -1;
   }
 
+  // A press on a board cell, then the wait for the turn it suspended. A press made while a turn
+  // already waits (from a timer of the test) does not wait itself.
   void press(int cell, Qt::MouseButton button = Qt::LeftButton) {
+    const bool waiting_before = g().turn_waiting();
     QTest::mousePress(form_->cell(cell), button, Qt::NoModifier, QPoint(20, 20));
-  }
-
-  // Runs `answer` on the next modal widget that opens (polled every 10 ms, for at most 5 s).
-  static void when_modal_opens(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (w == nullptr && ++*tries < 500) return;
-      timer->stop();
-      timer->deleteLater();
-      if (w != nullptr) answer(w);
-    });
-    timer->start();
+    if (!waiting_before) let_the_turn_end(*form_);
   }
 
   static void press_key(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
@@ -84,7 +84,5 @@ inline int balls_shown(zanbo_form& f) {
   for (int k = 0; k < cells; ++k) n += f.cell(k)->sprite() >= 1 && f.cell(k)->sprite() <= 7;
   return n;
 }
-
-inline std::string cells_row(const std::string& s) { return s; }
 
 }  // namespace zanbo::testing

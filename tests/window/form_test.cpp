@@ -29,7 +29,7 @@ TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) 
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Игра Zanbo для Windows 95"));
   EXPECT_EQ(f.centralWidget()->size(), QSize(375, 446));
   EXPECT_EQ(balls_shown(f), 5);
-  EXPECT_EQ(g().ball_count, 5);
+  EXPECT_EQ(g().ball_count(), 5);
   for (int i = 0; i < 3; ++i) {
     EXPECT_GE(f.preview(i)->sprite(), 1);
     EXPECT_LE(f.preview(i)->sprite(), 7);
@@ -68,7 +68,7 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
   }
   EXPECT_FALSE(f.param_action(1)->isChecked());
   EXPECT_FALSE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, flag_false);
+  EXPECT_EQ(g().sound_on(), flag_false);
 }
 
 TEST_F(form_test, stored_positions_apply_even_partly_off_screen_but_never_wholly_off) {
@@ -108,9 +108,9 @@ TEST_F(form_test, a_press_of_any_mouse_button_selects_a_ball) {
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     set_board(board_with({{3, '1'}, {50, '2'}}));
     press(3, button);
-    EXPECT_EQ(g().selected, 3);
+    EXPECT_EQ(g().selected(), 3);
     press(50, button);
-    EXPECT_EQ(g().selected, 50);
+    EXPECT_EQ(g().selected(), 50);
   }
 }
 
@@ -119,11 +119,11 @@ TEST_F(form_test, a_move_that_completes_nothing_brings_three_balls) {
   set_board(board_with({{0, '1'}}));
   press(0);
   press(80);
-  EXPECT_EQ(g().board[80], 1);
+  EXPECT_EQ(g().board()[80], 1);
   EXPECT_EQ(f.cell(80)->sprite(), 1);
-  EXPECT_EQ(g().ball_count, 4);
+  EXPECT_EQ(g().ball_count(), 4);
   // A new ball may land on the cell the move left; every cell shows what the board holds.
-  for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board[k]) << k;
+  for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board()[k]) << k;
   EXPECT_EQ(balls_shown(f), 4);
   EXPECT_TRUE(f.game_action(2)->isEnabled());
 }
@@ -144,9 +144,9 @@ TEST_F(form_test, a_removal_shows_its_three_frames_on_three_ticks) {
   press(4);
   EXPECT_EQ(frames, (std::vector<int>{10, 17, 0}));
   for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
-  EXPECT_EQ(g().ball_count, 0);
+  EXPECT_EQ(g().ball_count(), 0);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 5"));
-  EXPECT_EQ(g().removing, flag_false);
+  EXPECT_EQ(g().removing(), flag_false);
 }
 
 TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
@@ -159,12 +159,12 @@ TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
   f.Timer1_Timer();
   int during = -1;
   int ticks_during = -1;
-  when_modal_opens([&](QWidget* w) {
+  modal_script answers({[&](QWidget* w) {
     for (int i = 0; i < 6; ++i) f.Timer1_Timer();
     during = f.cell(20)->sprite();
-    ticks_during = f.clock().blink_ticks;
+    ticks_during = g().blink_ticks();
     w->close();
-  });
+  }});
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Ok, &f);
   box.exec();
   EXPECT_EQ(during, 12);
@@ -179,8 +179,8 @@ TEST_F(form_test, the_real_clock_ends_a_removal_wait) {
   zanbo_form& f = open_form();
   set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
   press(13);
-  press(4);  // returns only once the clock has played the three frames
-  EXPECT_EQ(g().removing, flag_false);
+  press(4);  // the test waits while the clock plays the three frames and the turn goes on
+  EXPECT_EQ(g().removing(), flag_false);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
 }
 
@@ -195,7 +195,80 @@ TEST_F(form_test, closing_during_a_removal_saves_and_ends_the_waiting_turn) {
   press(4);
   EXPECT_TRUE(unloaded);
   EXPECT_TRUE(QFile::exists(path("winzanbo.ini")));
-  EXPECT_EQ(g().ball_count, 0);  // no new balls were placed after the wait
+  EXPECT_EQ(g().ball_count(), 0);  // no new balls were placed after the wait
+}
+
+// Menu commands that come while a removal is under way (the clock stopped at its first frame).
+const std::string blue_row_and_one = board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}});
+
+TEST_F(form_test, new_game_during_a_removal_drops_the_turn_and_its_frames) {
+  zanbo_form& f = open_form();
+  f.timer().stop();
+  set_board(blue_row_and_one);
+  QTimer::singleShot(20, &f, [&] {
+    f.Timer1_Timer();  // medium balls on the row
+    f.game_action(0)->trigger();
+  });
+  press(13);
+  press(4);
+  EXPECT_FALSE(g().turn_waiting());
+  EXPECT_EQ(g().removing(), flag_false);
+  for (int i = 0; i < 6; ++i) f.Timer1_Timer();
+  // The new game's board, with no frame of the old removal painted over it.
+  for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board()[k]) << k;
+  EXPECT_EQ(g().ball_count(), 5);
+  EXPECT_EQ(balls_shown(f), 5);
+  EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
+  // The next removal starts from its first frame again.
+  set_board(blue_row_and_one);
+  std::vector<int> frames;
+  for (int t = 1; t <= 3; ++t) {
+    QTimer::singleShot(20 * t, &f, [&] {
+      f.Timer1_Timer();
+      frames.push_back(f.cell(0)->sprite());
+    });
+  }
+  press(13);
+  press(4);
+  EXPECT_EQ(frames, (std::vector<int>{10, 17, 0}));
+}
+
+TEST_F(form_test, finish_during_a_removal_ends_the_game_and_the_removal_plays_out) {
+  zanbo_form& f = open_form();
+  f.timer().stop();
+  set_board(blue_row_and_one);
+  // The five points take place 1 of the empty table: the name dialog, then the table.
+  modal_script answers({
+      [](QWidget* names) { QTest::keyClick(names, Qt::Key_Return); },
+      [](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
+  });
+  QTimer::singleShot(20, &f, [&] { f.game_action(1)->trigger(); });
+  press(13);
+  press(4);
+  EXPECT_FALSE(g().turn_waiting());
+  EXPECT_EQ(g().game_over(), flag_true);
+  EXPECT_FALSE(f.game_action(1)->isEnabled());
+  EXPECT_FALSE(f.game_action(2)->isEnabled());
+  EXPECT_EQ(f.winners().winners[0].points, 5);
+  for (int i = 0; i < 3; ++i) f.Timer1_Timer();
+  EXPECT_EQ(g().removing(), flag_false);
+  for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), empty_tile) << k;
+  EXPECT_EQ(g().ball_count(), 0);
+}
+
+TEST_F(form_test, exit_during_a_removal_saves_and_ends_the_program) {
+  zanbo_form& f = open_form();
+  f.timer().stop();
+  set_board(blue_row_and_one);
+  bool unloaded = false;
+  QObject::connect(&f, &zanbo_form::unloaded, [&] { unloaded = true; });
+  QTimer::singleShot(20, &f, [&] { f.game_action(4)->trigger(); });
+  press(13);
+  press(4);
+  EXPECT_TRUE(unloaded);
+  EXPECT_FALSE(g().turn_waiting());
+  EXPECT_TRUE(read_all(path("winzanbo.ini")).startsWith("[Main]\r\n"));
+  EXPECT_EQ(g().ball_count(), 0);
 }
 
 TEST_F(form_test, presses_during_a_removal_are_ignored) {
@@ -205,13 +278,13 @@ TEST_F(form_test, presses_during_a_removal_are_ignored) {
   int selected_during = 99;
   QTimer::singleShot(20, &f, [&] {
     press(60);
-    selected_during = g().selected;
+    selected_during = g().selected();
     for (int i = 0; i < 3; ++i) f.Timer1_Timer();
   });
   press(13);
   press(4);
   EXPECT_EQ(selected_during, -1);
-  EXPECT_EQ(g().selected, -1);
+  EXPECT_EQ(g().selected(), -1);
 }
 
 }  // namespace

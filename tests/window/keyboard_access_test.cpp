@@ -25,6 +25,7 @@ void act_on(zanbo_form& f, int cell) {
   while (row_of(f.cursor_cell()) < row_of(cell)) key(f, Qt::Key_Down);
   while (row_of(f.cursor_cell()) > row_of(cell)) key(f, Qt::Key_Up);
   key(f, Qt::Key_Space);
+  let_the_turn_end(f);
 }
 
 TEST_F(keyboard_test, the_cursor_appears_on_the_first_arrow_and_hides_when_the_mouse_moves) {
@@ -34,7 +35,7 @@ TEST_F(keyboard_test, the_cursor_appears_on_the_first_arrow_and_hides_when_the_m
   set_board(b);
   EXPECT_EQ(f.cursor_cell(), -1);
   key(f, Qt::Key_Space);  // no cursor yet: nothing happens
-  EXPECT_EQ(g().selected, -1);
+  EXPECT_EQ(g().selected(), -1);
   key(f, Qt::Key_Up);
   EXPECT_EQ(f.cursor_cell(), 40);  // the centre, with no ball selected
   EXPECT_TRUE(f.cell(40)->cursor_shown());
@@ -64,35 +65,36 @@ TEST_F(keyboard_test, the_cursor_stops_at_the_board_edges) {
 TEST_F(keyboard_test, the_keyboard_plays_a_whole_game_to_its_end) {
   zanbo_form& f = open_form();
   bool ended = false;
-  std::function<void(QWidget*)> answer = [&](QWidget* w) {
-    if (auto* edit = w->findChild<QLineEdit*>()) edit->setText(QStringLiteral("Клавиатура"));
-    if (w->windowTitle() == QStringLiteral("Таблица победителей")) {
-      ended = true;
-    } else {
-      when_modal_opens(answer);
-    }
-    QTest::keyClick(w, Qt::Key_Return);
-  };
+  // The game end: the name dialog (or the message box when the score has no place), then the table.
+  modal_script answers({
+      [&](QWidget* w) {
+        if (auto* edit = w->findChild<QLineEdit*>()) edit->setText(QStringLiteral("Клавиатура"));
+        QTest::keyClick(w, Qt::Key_Return);
+      },
+      [&](QWidget* w) {
+        ended = w->windowTitle() == QStringLiteral("Таблица победителей");
+        QTest::keyClick(w, Qt::Key_Return);
+      },
+  });
   int moves = 0;
-  while (g().game_over == 0 && moves < 400) {
+  while (g().game_over() == 0 && moves < 400) {
     // Any ball that can reach any empty cell: select it and move there, by keys alone.
     bool moved = false;
     for (int from = 0; from < cells && !moved; ++from) {
-      if (g().board[from] == 0) continue;
+      if (g().board()[from] == 0) continue;
       for (int to = 0; to < cells && !moved; ++to) {
-        if (g().board[to] != 0 || g().found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0)
+        if (g().board()[to] != 0 || g().found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0)
           continue;
         act_on(f, from);
-        ASSERT_EQ(g().selected, from);
-        if (g().ball_count >= 78) when_modal_opens(answer);
+        ASSERT_EQ(g().selected(), from);
         act_on(f, to);
         moved = true;
       }
     }
-    ASSERT_TRUE(moved || g().game_over != 0);
+    ASSERT_TRUE(moved || g().game_over() != 0);
     ++moves;
   }
-  EXPECT_EQ(g().game_over, flag_true);
+  EXPECT_EQ(g().game_over(), flag_true);
   EXPECT_TRUE(ended);
 }
 

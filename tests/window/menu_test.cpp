@@ -24,10 +24,10 @@ TEST_F(menu_test, new_game_lays_a_fresh_board_and_drops_the_selection) {
   b[7] = '4';
   set_board(b);
   press(7);
-  g().score = 40;
+  st().score = 40;
   f.game_action(0)->trigger();
-  EXPECT_EQ(g().selected, -1);
-  EXPECT_EQ(g().score, 0);
+  EXPECT_EQ(g().selected(), -1);
+  EXPECT_EQ(g().score(), 0);
   EXPECT_EQ(balls_shown(f), 5);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
   EXPECT_FALSE(f.game_action(2)->isEnabled());
@@ -38,12 +38,12 @@ TEST_F(menu_test, undo_takes_back_the_move_and_shows_the_score_with_its_blank) {
   std::string b(81, '.');
   b[0] = '2';
   set_board(b);
-  const auto before = g().board;
+  const auto before = g().board();
   press(0);
   press(80);
   ASSERT_TRUE(f.game_action(2)->isEnabled());
   f.game_action(2)->trigger();
-  EXPECT_EQ(g().board, before);
+  EXPECT_EQ(g().board(), before);
   EXPECT_EQ(f.cell(0)->sprite(), 2);
   EXPECT_EQ(balls_shown(f), 1);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 0"));
@@ -54,10 +54,10 @@ TEST_F(menu_test, sound_toggle_keeps_check_mark_and_flag_together_and_is_saved) 
   zanbo_form& f = open_form();
   f.param_action(0)->trigger();
   EXPECT_FALSE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, flag_false);
+  EXPECT_EQ(g().sound_on(), flag_false);
   f.param_action(0)->trigger();
   EXPECT_TRUE(f.param_action(0)->isChecked());
-  EXPECT_EQ(g().sound_on, flag_true);
+  EXPECT_EQ(g().sound_on(), flag_true);
   f.param_action(0)->trigger();
   f.close();
   EXPECT_TRUE(read_all(path("winzanbo.ini")).contains("\r\nSound = No\r\n"));
@@ -77,7 +77,7 @@ TEST_F(menu_test, preview_toggle_hides_and_shows_the_current_colours) {
   f.param_action(1)->trigger();
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(f.preview(i)->isVisible());
-    EXPECT_EQ(f.preview(i)->sprite(), g().next_balls[i]);
+    EXPECT_EQ(f.preview(i)->sprite(), g().next_balls()[i]);
   }
   f.close();
   EXPECT_TRUE(read_all(path("winzanbo.ini")).contains("\r\nNext = Yes\r\n"));
@@ -86,40 +86,46 @@ TEST_F(menu_test, preview_toggle_hides_and_shows_the_current_colours) {
 TEST_F(menu_test, finish_without_a_place_says_so_then_shows_the_table) {
   zanbo_form& f = open_form();
   QString message;
+  QString message_title;
   QString table_title;
-  when_modal_opens([&](QWidget* box) {
-    if (auto* m = qobject_cast<QMessageBox*>(box)) message = m->text();
-    box->setWindowTitle(box->windowTitle());
-    when_modal_opens([&](QWidget* table) {
-      table_title = table->windowTitle();
-      QTest::keyClick(table, Qt::Key_Escape);
-    });
-    QTest::keyClick(box, Qt::Key_Return);
+  modal_script answers({
+      [&](QWidget* box) {
+        if (auto* m = qobject_cast<QMessageBox*>(box)) message = m->text();
+        message_title = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      [&](QWidget* table) {
+        table_title = table->windowTitle();
+        QTest::keyClick(table, Qt::Key_Escape);
+      },
   });
   f.game_action(1)->trigger();
   EXPECT_EQ(message, QStringLiteral("Вы не попали в таблицу победителей."));
+  EXPECT_EQ(message_title, QStringLiteral("Игра окончена"));
   EXPECT_EQ(table_title, QStringLiteral("Таблица победителей"));
-  EXPECT_EQ(g().game_over, flag_true);
+  EXPECT_EQ(g().game_over(), flag_true);
   EXPECT_FALSE(f.game_action(1)->isEnabled());
   EXPECT_FALSE(f.game_action(2)->isEnabled());
   EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 0"));
   std::string b(81, '.');
   b[0] = '2';
   set_board(b);
-  g().game_over = flag_true;
+  st().game_over = flag_true;
   press(0);
-  EXPECT_EQ(g().selected, -1);  // the board takes no presses after the end
+  EXPECT_EQ(g().selected(), -1);  // the board takes no presses after the end
 }
 
 TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
   zanbo_form& f = open_form();
-  g().score = 50;
-  when_modal_opens([&](QWidget* name_box) {
-    auto* edit = name_box->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    edit->setText(QStringLiteral("Игрок"));
-    when_modal_opens([&](QWidget* table) { QTest::keyClick(table, Qt::Key_Return); });
-    QTest::keyClick(edit, Qt::Key_Return);
+  st().score = 50;
+  modal_script answers({
+      [&](QWidget* name_box) {
+        auto* edit = name_box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("Игрок"));
+        QTest::keyClick(edit, Qt::Key_Return);
+      },
+      [&](QWidget* table) { QTest::keyClick(table, Qt::Key_Return); },
   });
   f.game_action(1)->trigger();
   EXPECT_EQ(f.winners().winners[0].name, QStringLiteral("Игрок               "));
@@ -135,19 +141,21 @@ TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
 TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {
   zanbo_form& f = open_form();
   QString title;
-  when_modal_opens([&](QWidget* w) {
-    title = w->windowTitle();
-    QTest::keyClick(w, Qt::Key_Escape);
+  QStringList labels;
+  modal_script answers({
+      [&](QWidget* w) {
+        title = w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Escape);
+      },
+      [&](QWidget* w) {
+        title = w->windowTitle();
+        for (auto* l : w->findChildren<QLabel*>()) labels << l->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+      },
   });
   f.param_action(3)->trigger();
   EXPECT_EQ(title, QStringLiteral("Таблица победителей"));
 
-  QStringList labels;
-  when_modal_opens([&](QWidget* w) {
-    title = w->windowTitle();
-    for (auto* l : w->findChildren<QLabel*>()) labels << l->text();
-    QTest::keyClick(w, Qt::Key_Escape);
-  });
   f.help_action(0)->trigger();
   EXPECT_EQ(title, QStringLiteral("О программе"));
   EXPECT_TRUE(labels.contains(QStringLiteral("Игра Zanbo для Windows 95")));
@@ -158,11 +166,11 @@ TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {
 TEST_F(menu_test, about_box_enter_on_ok_closes_it) {
   zanbo_form& f = open_form();
   bool had_default_ok = false;
-  when_modal_opens([&](QWidget* w) {
+  modal_script answers({[&](QWidget* w) {
     auto* ok = w->findChild<QPushButton*>(QStringLiteral("Command1_0"));
     had_default_ok = ok != nullptr && ok->isDefault() && ok->text() == QStringLiteral("OK");
     QTest::keyClick(w, Qt::Key_Return);
-  });
+  }});
   f.help_action(0)->trigger();
   EXPECT_TRUE(had_default_ok);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -183,16 +191,16 @@ TEST_F(menu_test, help_file_opens_a_window_beside_the_game_that_blocks_nothing) 
   b[0] = '2';
   set_board(b);
   press(0);
-  EXPECT_EQ(g().selected, 0);
+  EXPECT_EQ(g().selected(), 0);
   help->close();
 }
 
 TEST_F(menu_test, exit_saves_both_files_when_the_table_changed) {
   zanbo_form& f = open_form();
-  g().score = 7;
-  when_modal_opens([&](QWidget* name_box) {
-    when_modal_opens([&](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); });
-    QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return);
+  st().score = 7;
+  modal_script answers({
+      [&](QWidget* name_box) { QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return); },
+      [&](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
   });
   f.game_action(1)->trigger();
   bool unloaded = false;

@@ -60,7 +60,7 @@ TEST_F(session_end_test, a_signal_during_a_removal_saves_and_ends_the_waiting_tu
     set_board(board_with_blue_row());
     bool removing_when_sent = false;
     QTimer::singleShot(30, &f, [&] {
-      removing_when_sent = g().removing != 0;
+      removing_when_sent = g().removing() != 0;
       ::kill(::getpid(), s.number);
     });
     press(13);
@@ -68,7 +68,7 @@ TEST_F(session_end_test, a_signal_during_a_removal_saves_and_ends_the_waiting_tu
     EXPECT_TRUE(removing_when_sent);
     EXPECT_TRUE(unloaded_);
     expect_settings_written();
-    EXPECT_EQ(g().ball_count, 0) << "no new balls after the wait";
+    EXPECT_EQ(g().ball_count(), 0) << "no new balls after the wait";
   }
 }
 
@@ -76,14 +76,14 @@ TEST_F(session_end_test, a_signal_with_the_name_dialog_open_keeps_the_entry_blan
   for (const session_signal& s : session_signals) {
     SCOPED_TRACE(s.name);
     zanbo_form& f = open_closable();
-    g().score = 5;
+    st().score = 5;
     QString seen;
-    when_modal_opens([&](QWidget* names) {
+    // Only the name dialog is answered, by the signal; the window shows nothing after it.
+    modal_script answers({[&](QWidget* names) {
       seen = names->windowTitle();
       names->findChild<QLineEdit*>()->setText(QStringLiteral("Не успел"));
       ::kill(::getpid(), s.number);
-    });
-    // Returns only when the table dialog that follows has closed by itself: nobody answers it here.
+    }});
     f.game_menu_Click(1);
     EXPECT_TRUE(unloaded_);
     EXPECT_EQ(seen, QStringLiteral("Введите имя игрока"));

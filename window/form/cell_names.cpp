@@ -30,7 +30,7 @@ QString preview_slot_name(int slot, int colour) {
 
 QString previews_name(const std::array<int, 3>& sprites) {
   QStringList parts;
-  for (int s : sprites) parts << (s > 0 ? colour_name((s - 1) % colours + 1) : QStringLiteral("пусто"));
+  for (int s : sprites) parts << (s > 0 ? colour_name(colour_of_sprite(s)) : QStringLiteral("пусто"));
   return QStringLiteral("Следующие: ") + parts.join(QStringLiteral(", "));
 }
 

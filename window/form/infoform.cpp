@@ -4,20 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "records/dialog_font.h"
 #include "window/presentation/help_viewer.h"
+#include "window/version.h"
 
 namespace zanbo {
-
-namespace {
-
-QFont box_font() {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(9.75);
-  return f;
-}
-
-}  // namespace
 
 infoform::infoform(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -37,7 +28,7 @@ infoform::infoform(QWidget* owner)
   // Plain facts of this program: its name, version, licence, year, what it runs on, where help is.
   const QString texts[6] = {
       QStringLiteral("Игра Zanbo для Windows 95"),
-      QStringLiteral("версия 2.5"),
+      QStringLiteral("версия %1").arg(QLatin1String(program_version)),
       QStringLiteral("Лицензия MIT"),
       QStringLiteral("2026 год"),
       QStringLiteral("C++ и Qt %1").arg(QString::fromLatin1(qVersion())),
@@ -47,7 +38,7 @@ infoform::infoform(QWidget* owner)
     auto* l = new QLabel(texts[i], Frame1);
     l->setObjectName(QStringLiteral("Label1_%1").arg(i));
     l->setTextFormat(Qt::PlainText);  // an "&" shows as itself
-    l->setFont(box_font());
+    l->setFont(label_font());
     l->adjustSize();
     if (i == 0) l->resize(std::max(168, l->width()), 16);
     if (i == 1) l->resize(std::max(66, l->width()), 16);
@@ -74,7 +65,7 @@ void infoform::Command1_Click(int Index) {
   if (Index == 0) {
     accept();
   } else if (Index == 1) {
-    show_help(QStringLiteral("winzanbo.hlp"));
+    show_help(help_file_name());
   }
 }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QShortcut>
 #include <QTime>
 
+#include "records/dialog_font.h"
 #include "records/game_end.h"
 #include "records/settings_file.h"
 #include "window/form/cell_names.h"
@@ -28,19 +28,11 @@ namespace {
 
 const QString table_file_name = QStringLiteral("winzanbo.tbl");
 const QString settings_file_name = QStringLiteral("winzanbo.ini");
-const QString help_file_name = QStringLiteral("winzanbo.hlp");
 // Where the client area below the menu bar opens when the settings give no position.
 constexpr QPoint created_client{214, 56};
 
 // The classic desktop colour; Qt offers no portable way to read the desktop's own.
 const QColor desktop_colour{0, 128, 128};
-
-QFont label_font() {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSizeF(9.75);
-  return f;
-}
 
 QLabel* make_label(QWidget* parent, const char* name, const QString& text, QRect place,
                    bool sized_to_text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -68,7 +60,7 @@ zanbo_form::zanbo_form(QWidget* parent)
   build_menus();
   sound_ = std::make_unique<sound_player>();
   auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help_key, &QShortcut::activated, this, [] { show_help(help_file_name); });
+  connect(help_key, &QShortcut::activated, this, [] { show_help(help_file_name()); });
   Timer1.setTimerType(Qt::PreciseTimer);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
@@ -173,17 +165,12 @@ void zanbo_form::initgame() {
   winners_ = winners_file_.load(table_file_name);
   game_.set_record(winners_.winners[0].points);
 
-  game_.sound_on = flag_true;
-  param_menu_[1]->setChecked(true);
+  game_.set_sound(true);
+  game_.set_show_next(true);
   const settings s = read_settings(settings_file_name);
-  game_.sound_on = s.sound_on ? flag_true : flag_false;
-  param_menu_[1]->setChecked(s.show_next);
+  game_.set_sound(s.sound_on);
+  game_.set_show_next(s.show_next);
   apply_settings_position(s.start_x, s.start_y);
-  param_menu_[0]->setChecked(game_.sound_on != 0);
-  if (!param_menu_[1]->isChecked()) {
-    for (auto* slot : next_color_) slot->hide();
-    label1_->hide();
-  }
 }
 
 void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips) {
@@ -196,16 +183,14 @@ QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 void zanbo_form::Form_Unload() {
   winners_file_.save(winners_);
   const QPoint p = position_twips();
-  write_settings(settings_file_name, param_menu_[0]->isChecked(), param_menu_[1]->isChecked(), p.x(),
-                 p.y());
+  write_settings(settings_file_name, game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
 }
 
 void zanbo_form::closeEvent(QCloseEvent* event) {
   if (!unloaded_) {
     unloaded_ = true;
     Form_Unload();
-    game_.abandon_turn();
-    end_wait_if_done();
+    game_.drop_turn();
     Timer1.stop();
     emit unloaded();
   }
@@ -215,19 +200,16 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
 // ---- board, menus, clock ----
 
 void zanbo_form::field_MouseDown(int Index) {
-  const int before = game_.selected;
+  const int before = game_.selected();
   game_.field_MouseDown(static_cast<int16>(Index));
   if (before >= 0) update_accessible_cell(before);
-  if (game_.selected >= 0) update_accessible_cell(game_.selected);
+  if (game_.selected() >= 0) update_accessible_cell(game_.selected());
 }
 
 void zanbo_form::game_menu_Click(int Index) {
   switch (Index) {
     case 0:
       game_.newgame();
-      // A removal cut short by the new game must not leave the next one starting mid-way.
-      clock_.vanish_phase = 0;
-      end_wait_if_done();
       break;
     case 1:
       game_.fingame();
@@ -246,16 +228,11 @@ void zanbo_form::game_menu_Click(int Index) {
 void zanbo_form::param_menu_Click(int Index) {
   switch (Index) {
     case 0:
-      game_.sound_on = game_.sound_on != 0 ? flag_false : flag_true;
-      param_menu_[0]->setChecked(!param_menu_[0]->isChecked());
+      game_.set_sound(game_.sound_on() == 0);
       break;
-    case 1: {
-      const bool show = !param_menu_[1]->isChecked();
-      param_menu_[1]->setChecked(show);
-      label1_->setVisible(show);
-      for (auto* slot : next_color_) slot->setVisible(show);
+    case 1:
+      game_.set_show_next(!game_.show_next());
       break;
-    }
     case 3:
       show_current_table(this, winners_file_, winners_, game_);
       break;
@@ -272,7 +249,7 @@ void zanbo_form::help_menu_Click(int Index) {
       break;
     }
     case 1:
-      show_help(help_file_name);
+      show_help(help_file_name());
       break;
     default:
       break;
@@ -281,14 +258,7 @@ void zanbo_form::help_menu_Click(int Index) {
 
 bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget() == nullptr; }
 
-void zanbo_form::Timer1_Timer() {
-  clock_.Timer1_Timer(game_, window_enabled());
-  end_wait_if_done();
-}
-
-void zanbo_form::end_wait_if_done() {
-  if (removal_loop_ != nullptr && game_.removing == 0) removal_loop_->quit();
-}
+void zanbo_form::Timer1_Timer() { game_.Timer1_Timer(window_enabled()); }
 
 // ---- the screen the rules draw on ----
 
@@ -318,18 +288,17 @@ void zanbo_form::enable_finish(bool on) { game_menu_[1]->setEnabled(on); }
 
 void zanbo_form::enable_undo(bool on) { game_menu_[2]->setEnabled(on); }
 
+void zanbo_form::mark_sound(bool on) { param_menu_[0]->setChecked(on); }
+
+void zanbo_form::show_previews(bool on) {
+  param_menu_[1]->setChecked(on);
+  label1_->setVisible(on);
+  for (auto* slot : next_color_) slot->setVisible(on);
+}
+
 void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
 
 void zanbo_form::beep() { sound_player::beep(); }
-
-void zanbo_form::wait_while_removing() {
-  QEventLoop loop;
-  QEventLoop* outer = removal_loop_;
-  removal_loop_ = &loop;
-  QCoreApplication::processEvents();
-  while (game_.removing != 0 && !unloaded_) loop.exec();
-  removal_loop_ = outer;
-}
 
 void zanbo_form::fingame() { finish_game(this, winners_file_, winners_, game_); }
 
@@ -360,7 +329,7 @@ void zanbo_form::keyPressEvent(QKeyEvent* event) {
 void zanbo_form::move_cursor(int d_column, int d_row) {
   if (cursor_ < 0) {
     // The first arrow shows the cursor where the player is most likely to start.
-    cursor_ = game_.selected >= 0 ? game_.selected : 40;
+    cursor_ = game_.selected() >= 0 ? game_.selected() : 40;
   } else {
     field_[cursor_]->set_cursor_shown(false);
     const int c = std::clamp(column_of(cursor_) + d_column, 0, side - 1);
@@ -383,14 +352,14 @@ bool zanbo_form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void zanbo_form::update_accessible_cell(int k) {
-  field_[k]->setAccessibleName(cell_name(k, game_.board[k], game_.selected == k));
+  field_[k]->setAccessibleName(cell_name(k, game_.board()[k], game_.selected() == k));
 }
 
 void zanbo_form::update_accessible_previews() {
   std::array<int, 3> shown{};
   for (int i = 0; i < 3; ++i) {
     shown[i] = next_color_[i]->sprite();
-    next_color_[i]->setAccessibleName(preview_slot_name(i, shown[i] > 0 ? (shown[i] - 1) % 7 + 1 : 0));
+    next_color_[i]->setAccessibleName(preview_slot_name(i, colour_of_sprite(shown[i])));
   }
   label1_->setAccessibleName(previews_name(shown));
 }

@@ -10,10 +10,8 @@
 #include "records/winners_file.h"
 #include "records/winner_record.h"
 #include "rules/game.h"
-#include "window/form/animation_clock.h"
 
 class QAction;
-class QEventLoop;
 class QLabel;
 class QMenu;
 
@@ -37,9 +35,10 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void set_record_text(const std::string& text) override;
   void enable_finish(bool on) override;
   void enable_undo(bool on) override;
+  void mark_sound(bool on) override;
+  void show_previews(bool on) override;
   void play(sound s, play_mode m) override;
   void beep() override;
-  void wait_while_removing() override;
   void fingame() override;
 
   // Event handlers under the names the rest of the program knows them by.
@@ -49,10 +48,10 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void help_menu_Click(int Index);
   void Timer1_Timer();
 
-  // For tests and tools that look inside.
+  // For tests and tools that look inside: the game is read through its accessors and changed only
+  // through its operations, as the window itself does.
   game& state() { return game_; }
   const winners_table& winners() const { return winners_; }
-  animation_clock& clock() { return clock_; }
   picture_cell* cell(int k) const { return field_[k]; }
   picture_cell* preview(int i) const { return next_color_[i]; }
   QLabel* label(const char* name) const;
@@ -86,7 +85,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void initgame();
   void Form_Unload();
   void apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips);
-  void end_wait_if_done();
   bool window_enabled() const;
   void move_cursor(int d_column, int d_row);
   void hide_cursor();
@@ -95,7 +93,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
 
   form_draws draws_;
   game game_{*this, draws_};
-  animation_clock clock_;
   winners_table winners_;
   winners_file winners_file_;
   std::unique_ptr<sound_player> sound_;
@@ -111,7 +108,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   std::array<QAction*, 4> param_menu_{};
   std::array<QAction*, 2> help_menu_{};
 
-  QEventLoop* removal_loop_ = nullptr;
   bool unloaded_ = false;
   int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
 

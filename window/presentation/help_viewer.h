@@ -41,6 +41,9 @@ class help_viewer : public QTextBrowser {
   desktop_opener open_on_desktop_;
 };
 
+// The program's help document, looked for under this name.
+inline QString help_file_name() { return QStringLiteral("winzanbo.hlp"); }
+
 // Opens (or brings forward) the program's one help window at the start of `name`.
 help_viewer* show_help(const QString& name);
 

@@ -85,13 +85,13 @@ rgb shaded_ball(const ball_style& b, double dx, double dy) {
   return mix(lit, unpack(b.highlight), w);
 }
 
-rgb_image paint(int side, double scale, const ball_style* ball) {
+rgb_image paint(int device_side, double scale, const ball_style* ball) {
   rgb_image img;
-  if (side < 1) return img;
-  img.width = img.height = side;
-  img.pixels.resize(static_cast<std::size_t>(side) * side);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
+  if (device_side < 1) return img;
+  img.width = img.height = device_side;
+  img.pixels.resize(static_cast<std::size_t>(device_side) * device_side);
+  for (int y = 0; y < device_side; ++y) {
+    for (int x = 0; x < device_side; ++x) {
       const double u = (x + 0.5) / scale, v = (y + 0.5) / scale;
       std::uint32_t out = tile_colour(u, v);
       if (ball) {
@@ -101,7 +101,7 @@ rgb_image paint(int side, double scale, const ball_style* ball) {
             std::clamp((ball->diameter / 2 - std::hypot(dx, dy)) * scale + 0.5, 0.0, 1.0);
         if (coverage > 0) out = pack(mix(unpack(out), shaded_ball(*ball, dx, dy), coverage));
       }
-      img.pixels[static_cast<std::size_t>(y) * side + x] = out;
+      img.pixels[static_cast<std::size_t>(y) * device_side + x] = out;
     }
   }
   return img;
@@ -124,23 +124,30 @@ std::uint32_t ball_highlight_colour(int colour) {
 }
 
 int ball_diameter(int sprite) {
-  if (sprite >= 1 && sprite <= 7) return 31;
-  if (sprite >= 8 && sprite <= 14) return 25;
-  if (sprite >= 15 && sprite <= 21) return 21;
+  switch (size_of_sprite(sprite)) {
+    case ball_size::large:
+      return 31;
+    case ball_size::medium:
+      return 25;
+    case ball_size::small:
+      return 21;
+    case ball_size::none:
+      break;
+  }
   return 0;
 }
 
 rgb_image paint_sprite(int sprite, double scale) {
   if (!(scale > 0)) scale = 1;
-  const int side = sprite_device_side(scale);
+  const int device_side = sprite_device_side(scale);
   const int d = ball_diameter(sprite);
-  if (d == 0) return paint(side, scale, nullptr);
-  const int colour = (sprite - 1) % 7 + 1;
+  if (d == 0) return paint(device_side, scale, nullptr);
+  const int colour = colour_of_sprite(sprite);
   // The spot sits a little nearer the centre on the smaller balls.
   ball_style style{double(d), 5, 4, 2.8, ball_centre_colour(colour), ball_highlight_colour(colour)};
   if (d == 25) style.spot_left = 4, style.spot_up = 3, style.spot_radius = 2.4;
   if (d == 21) style.spot_left = 3, style.spot_up = 3, style.spot_radius = 2.1;
-  return paint(side, scale, &style);
+  return paint(device_side, scale, &style);
 }
 
 rgb_image paint_icon(int size) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/types.h"
+
 namespace zanbo {
 
 struct rgb_image {
@@ -19,9 +21,9 @@ inline constexpr int sprite_side = 40;  // logical size of a cell picture
 // Device pixels of one side of a sprite painted at `scale` (ceil(40 * scale), at least 1).
 int sprite_device_side(double scale);
 
-// Sprite 0..21 (0 the empty tile, c large, c + 7 medium, c + 14 small ball of colour c), painted
-// from its geometry directly at `scale`, so a HiDPI sprite is drawn, not enlarged.
-// Numbers outside 0..21 give the empty tile; a scale that is not positive counts as 1.
+// A sprite, numbered as rules/types.h numbers them, painted from its geometry directly at `scale`, so a
+// HiDPI sprite is drawn, not enlarged. A number that is no sprite gives the empty tile; a scale that is
+// not positive counts as 1.
 rgb_image paint_sprite(int sprite, double scale);
 
 // The program's icon (a ball on a tile) as a square of `size` pixels; empty when size < 1.

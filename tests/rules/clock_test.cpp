@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "rules/headless_screen.h"
-#include "window/form/animation_clock.h"
+#include "tests/support/game_setup.h"
 
 namespace zanbo {
 namespace {
@@ -29,30 +29,30 @@ class clock_test : public ::testing::Test {
   recording_screen scr;
   no_draws rnd;
   game g{scr, rnd};
-  animation_clock clk;
+  game_state& st = game_setup::of(g);
 
   void ticks(int n, bool enabled = true) {
-    for (int i = 0; i < n; ++i) clk.Timer1_Timer(g, enabled);
+    for (int i = 0; i < n; ++i) g.Timer1_Timer(enabled);
   }
   void select(int cell, int colour) {
-    g.board[cell] = static_cast<cell_value>(colour);
-    g.selected = static_cast<int16>(cell);
-    g.blink_phase = flag_false;
+    st.board[cell] = static_cast<cell_value>(colour);
+    st.selected = static_cast<int16>(cell);
+    st.blink_phase = flag_false;
   }
   void start_removal(std::vector<int> list, int colour) {
-    g.cell_list_top = static_cast<int16>(list.size());
-    for (std::size_t k = 0; k < list.size(); ++k) g.cell_list[k + 1] = static_cast<int16>(list[k]);
-    g.removed_color = static_cast<int16>(colour);
-    g.removing = flag_true;
+    st.cell_list_top = static_cast<int16>(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) st.cell_list[k + 1] = static_cast<int16>(list[k]);
+    st.removed_color = static_cast<int16>(colour);
+    st.removing = flag_true;
   }
 };
 
 TEST_F(clock_test, without_a_selection_the_count_cycles_and_nothing_happens) {
-  g.selected = -1;
-  g.sound_on = flag_true;
+  st.selected = -1;
+  st.sound_on = flag_true;
   std::vector<int> seen;
   for (int i = 0; i < 7; ++i) {
-    seen.push_back(clk.blink_ticks);
+    seen.push_back(g.blink_ticks());
     ticks(1);
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
@@ -61,7 +61,7 @@ TEST_F(clock_test, without_a_selection_the_count_cycles_and_nothing_happens) {
 }
 
 TEST_F(clock_test, selected_ball_shows_each_size_for_three_ticks_with_s1_when_it_turns_large) {
-  g.sound_on = flag_true;
+  st.sound_on = flag_true;
   select(30, 3);
   ticks(2);
   EXPECT_TRUE(scr.cells_shown.empty());
@@ -78,7 +78,7 @@ TEST_F(clock_test, selected_ball_shows_each_size_for_three_ticks_with_s1_when_it
 }
 
 TEST_F(clock_test, sound_off_changes_pictures_the_same_and_plays_nothing) {
-  g.sound_on = flag_false;
+  st.sound_on = flag_false;
   select(30, 3);
   start_removal({1, 2, 3, 4, 5}, 6);
   ticks(6);
@@ -87,13 +87,13 @@ TEST_F(clock_test, sound_off_changes_pictures_the_same_and_plays_nothing) {
 }
 
 TEST_F(clock_test, a_disabled_window_holds_the_blink_but_not_the_removal) {
-  g.sound_on = flag_true;
+  st.sound_on = flag_true;
   select(30, 3);
   ticks(2);
   start_removal({1, 2, 3, 4, 5}, 3);
   ticks(3, false);
-  EXPECT_EQ(clk.blink_ticks, 0);
-  EXPECT_EQ(g.removing, flag_false);
+  EXPECT_EQ(g.blink_ticks(), 0);
+  EXPECT_EQ(g.removing(), flag_false);
   for (const auto& s : scr.cells_shown) EXPECT_NE(s.cell, 30);
   // Enabled again: the next blink step comes on the third tick.
   ticks(2);
@@ -103,8 +103,8 @@ TEST_F(clock_test, a_disabled_window_holds_the_blink_but_not_the_removal) {
 }
 
 TEST_F(clock_test, removal_plays_s2_then_medium_small_and_empty_on_three_ticks) {
-  g.sound_on = flag_true;
-  g.selected = -1;
+  st.sound_on = flag_true;
+  st.selected = -1;
   std::vector<int> list;
   for (int k = 0; k < 33; ++k) list.push_back(k);
   start_removal(list, 3);
@@ -115,8 +115,8 @@ TEST_F(clock_test, removal_plays_s2_then_medium_small_and_empty_on_three_ticks) 
     ASSERT_EQ(scr.cells_shown.size(), 33u);
     for (std::size_t k = 0; k < 33; ++k) EXPECT_EQ(scr.cells_shown[k], (shown{int(k), expected}));
   }
-  EXPECT_EQ(g.removing, flag_false);
-  EXPECT_EQ(clk.vanish_phase, 0);
+  EXPECT_EQ(g.removing(), flag_false);
+  EXPECT_EQ(g.vanish_phase(), 0);
   ASSERT_EQ(scr.played.size(), 1u);
   EXPECT_EQ(scr.played[0], std::make_pair(sound::s2, play_mode::interrupting));
   scr.cells_shown.clear();
@@ -125,7 +125,7 @@ TEST_F(clock_test, removal_plays_s2_then_medium_small_and_empty_on_three_ticks) 
 }
 
 TEST_F(clock_test, removal_frame_comes_before_the_blink_in_the_same_tick) {
-  g.sound_on = flag_true;
+  st.sound_on = flag_true;
   select(40, 1);
   ticks(2);
   start_removal({0, 1, 2, 3, 4}, 2);

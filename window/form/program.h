@@ -1,0 +1,31 @@
+#pragma once
+// The program as every start sets it up (the game itself and the start-up benchmark alike): the
+// application with its name, version and desktop entry, then the main window, shown, closed by the end
+// of the session as by its close box; unloading the window ends the event loop.
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "window/form/zanbo_form.h"
+
+namespace zanbo {
+
+class program {
+ public:
+  // `before_window` runs once the application is named and before anything is read: the command line
+  // may move the working directory there, or end the program with an exit code.
+  using first_step = std::function<std::optional<int>()>;
+  program(int& argc, char** argv, const first_step& before_window = {});
+
+  zanbo_form& form() { return *form_; }  // only when the program goes on
+  int exec();
+
+ private:
+  QApplication app_;
+  std::optional<int> ended_;          // the exit code when the first step ended the program
+  std::unique_ptr<zanbo_form> form_;  // made once the application is named, gone before it
+};
+
+}  // namespace zanbo
