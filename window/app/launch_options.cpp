@@ -48,7 +48,7 @@ bool enter_data_folder(const QString& folder, const QString& home) {
 
 std::optional<int> apply_launch_options(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("The Zanbo puzzle game: lines of five balls on a 9 x 9 board."));
+  parser.setApplicationDescription(QStringLiteral("The Zanbo puzzle game: rows of five balls on a 9 x 9 board."));
   // Our own --help and --version: Qt's help adds --help-all, whose Qt options we do not document.
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Print the options and exit."));
