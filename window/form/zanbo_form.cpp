@@ -14,6 +14,7 @@
 #include "records/dialog_font.h"
 #include "records/game_end.h"
 #include "records/settings_file.h"
+#include "window/form/board_accessible.h"
 #include "window/form/cell_names.h"
 #include "window/form/infoform.h"
 #include "window/form/picture_cell.h"
@@ -94,8 +95,10 @@ void zanbo_form::build_controls() {
     next_color_[i] = new picture_cell(i, client);
     next_color_[i]->move(128 + 40 * i, 32);
   }
+  board_ = new board_widget(client);
   for (int k = 0; k < cells; ++k) {
-    auto* c = new picture_cell(k, client);
+    auto* c = new picture_cell(k, board_);
+    board_->add_cell(c);
     c->move(8 + 40 * column_of(k), 80 + 40 * row_of(k));
     c->setMouseTracking(true);
     c->installEventFilter(this);
@@ -155,7 +158,6 @@ QLabel* zanbo_form::label(const char* name) const {
 void zanbo_form::Form_Load() {
   initgame();
   game_.newgame();
-  for (int k = 0; k < cells; ++k) update_accessible_cell(k);
 }
 
 void zanbo_form::initgame() {
@@ -200,13 +202,16 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
 // ---- board, menus, clock ----
 
 void zanbo_form::field_MouseDown(int Index) {
-  const int before = game_.selected();
+  board_->begin(board_speech::turn::move);
   game_.field_MouseDown(static_cast<int16>(Index));
-  if (before >= 0) update_accessible_cell(before);
-  if (game_.selected() >= 0) update_accessible_cell(game_.selected());
+  board_->selection_shown(game_.selected());
+  board_->end();
 }
 
 void zanbo_form::game_menu_Click(int Index) {
+  board_->begin(Index == 0   ? board_speech::turn::new_game
+                : Index == 2 ? board_speech::turn::undo
+                             : board_speech::turn::move);
   switch (Index) {
     case 0:
       game_.newgame();
@@ -223,6 +228,9 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
+  // Both leave no ball selected.
+  if (Index == 0 || Index == 2) board_->selection_shown(-1);
+  board_->end();
 }
 
 void zanbo_form::param_menu_Click(int Index) {
@@ -258,24 +266,29 @@ void zanbo_form::help_menu_Click(int Index) {
 
 bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget() == nullptr; }
 
-void zanbo_form::Timer1_Timer() { game_.Timer1_Timer(window_enabled()); }
+void zanbo_form::Timer1_Timer() {
+  game_.Timer1_Timer(window_enabled());
+  board_->settle();
+}
 
 // ---- the screen the rules draw on ----
 
 void zanbo_form::show_cell(int cell, int sprite) {
   field_[cell]->set_sprite(sprite);
-  update_accessible_cell(cell);
+  board_->cell_shown(cell, sprite);
 }
 
 void zanbo_form::show_next(int slot, int sprite) {
   next_color_[slot]->set_sprite(sprite);
   update_accessible_previews();
+  board_->next_shown(slot, sprite);
 }
 
 void zanbo_form::set_score_text(const std::string& text) {
   const QString t = QString::fromStdString(text);
   score_label_[0]->setText(t);
   score_label_[0]->setAccessibleName(QStringLiteral("Игрок: ") + t.trimmed());
+  board_->score_shown(t);
 }
 
 void zanbo_form::set_record_text(const std::string& text) {
@@ -300,7 +313,10 @@ void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
 
 void zanbo_form::beep() { sound_player::beep(); }
 
-void zanbo_form::fingame() { finish_game(this, winners_file_, winners_, game_); }
+void zanbo_form::fingame() {
+  board_->settle(true);  // the last balls are told before the game end speaks
+  finish_game(this, winners_file_, winners_, game_);
+}
 
 // ---- keyboard cursor and screen readers ----
 
@@ -338,21 +354,19 @@ void zanbo_form::move_cursor(int d_column, int d_row) {
   }
   field_[cursor_]->set_cursor_shown(true);
   centralWidget()->setFocus(Qt::OtherFocusReason);
+  board_->cursor_moved(cursor_);
 }
 
 void zanbo_form::hide_cursor() {
   if (cursor_ < 0) return;
   field_[cursor_]->set_cursor_shown(false);
   cursor_ = -1;
+  board_->cursor_moved(-1);
 }
 
 bool zanbo_form::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove && qobject_cast<picture_cell*>(watched) != nullptr) hide_cursor();
   return QMainWindow::eventFilter(watched, event);
-}
-
-void zanbo_form::update_accessible_cell(int k) {
-  field_[k]->setAccessibleName(cell_name(k, game_.board()[k], game_.selected() == k));
 }
 
 void zanbo_form::update_accessible_previews() {

@@ -17,6 +17,7 @@ class QMenu;
 
 namespace zanbo {
 
+class board_widget;
 class picture_cell;
 class sound_player;
 class window_place;
@@ -54,6 +55,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   const winners_table& winners() const { return winners_; }
   picture_cell* cell(int k) const { return field_[k]; }
   picture_cell* preview(int i) const { return next_color_[i]; }
+  board_widget* board() const { return board_; }
   QLabel* label(const char* name) const;
   QAction* game_action(int i) const { return game_menu_[i]; }
   QAction* param_action(int i) const { return param_menu_[i]; }
@@ -88,7 +90,6 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   bool window_enabled() const;
   void move_cursor(int d_column, int d_row);
   void hide_cursor();
-  void update_accessible_cell(int k);
   void update_accessible_previews();
 
   form_draws draws_;
@@ -101,6 +102,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   QLabel* label1_ = nullptr;
   std::array<QLabel*, 2> player_label_{};
   std::array<QLabel*, 2> score_label_{};
+  board_widget* board_ = nullptr;  // the cells' container, the board's table for screen readers
   std::array<picture_cell*, cells> field_{};
   std::array<picture_cell*, 3> next_color_{};
   std::array<QMenu*, 3> up_menu_{};
