@@ -18,6 +18,8 @@ playername_form::playername_form(QWidget* owner) : QDialog(owner, bare_dialog_fl
   nametext_->setFont(dialog_font());
   nametext_->setGeometry(px(225), px(120), px(3000), px(360));
   nametext_->setMaxLength(std::numeric_limits<int>::max());
+  // The box has no label beside it; the caption says what goes in.
+  nametext_->setAccessibleName(QStringLiteral("Имя игрока"));
 
   command1_ = new QPushButton(QStringLiteral("OK"), this);
   command1_->setObjectName(QStringLiteral("Command1"));

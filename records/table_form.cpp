@@ -41,13 +41,17 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
   const QColor blue(0, 0, 255), red(221, 0, 0);
   for (int k = 0; k < table_places; ++k) {
     const QColor& colour = k == new_entry ? red : blue;
-    row_label(this, QStringLiteral("number_label"), k, 120, 255, Qt::AlignRight, QString::number(k + 1), colour);
+    QLabel* number = row_label(this, QStringLiteral("number_label"), k, 120, 255, Qt::AlignRight,
+                               QString::number(k + 1), colour);
+    // The red of the new entry, in words: a screen reader reads the row with it.
+    if (k == new_entry) number->setAccessibleName(QStringLiteral("%1, ваше место").arg(k + 1));
     row_label(this, QStringLiteral("name_label"), k, 600, 2775, Qt::AlignLeft, shown_name(winners[k].name),
               colour);
     row_label(this, QStringLiteral("score_label"), k, 3480, 705, Qt::AlignRight,
               QString::fromStdString(number_text(winners[k].points)), colour);
   }
 
+  if (new_entry >= 0) setAccessibleDescription(QStringLiteral("Ваше место: %1.").arg(new_entry + 1));
   auto* command1 = new QPushButton(QStringLiteral("OK"), this);
   command1->setObjectName(QStringLiteral("Command1"));
   command1->setGeometry(px(1485), px(5760), px(1320), px(375));

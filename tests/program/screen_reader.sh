@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Usage: screen_reader.sh PROGRAM SCREEN_CHECK
-# A whole game by keys, followed through the accessibility bus as a screen reader follows it.
-# Runs inside its own D-Bus session (dbus-run-session) with its own AT-SPI bus and registry,
-# a private Xvfb and a fresh working folder whose winners' table any score beats.
+# The program played by keys alone and followed over the accessibility bus as a screen reader
+# follows it: a whole game to a full board with the name dialog and the winners' table, then in
+# a second run the about box, undo, a new game and a game finished without a place.
+# Runs inside its own D-Bus session with its own AT-SPI bus (at-spi2-core) and a private Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${ZANBO_IN_SESSION:-}" ]; then
-  ZANBO_IN_SESSION=1 exec timeout 150 dbus-run-session -- bash "$0" "$@"
+  ZANBO_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 . "$here/../../scripts/xvfb.sh"
 prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 work=$(mktemp -d)
 bus_pid=""
+wm_pid=""
 ppid=""
-trap 'kill $ppid $bus_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
+trap 'kill $ppid $wm_pid $bus_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; for f in "$work"/*/output.log; do [ -f "$f" ] && cat "$f"; done; exit 1; }
 
 export HOME=$work XDG_RUNTIME_DIR=$work
+# The accessibility bus and its registry, as a desktop session starts them.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
 for _ in $(seq 50); do
@@ -26,32 +29,48 @@ for _ in $(seq 50); do
     org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
   sleep 0.1
 done
-
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-# One entry below zero: the game's score, whatever it is, takes the first place.
-cp "$here/../fixtures/records/minus_five.tbl" "$work/winzanbo.tbl"
-(cd "$work" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 \
-  exec "$prog") >"$work/output.log" 2>&1 &
-ppid=$!
+# A window manager gives the focus back to the game when a dialog closes, as on a desktop.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name 'Zanbo' 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "the window did not appear"
-sleep 0.5
+# start_program FOLDER: the program in FOLDER, its window id in $win.
+start_program() {
+  (cd "$1" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb exec "$prog") >"$1/output.log" 2>&1 &
+  ppid=$!
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name 'Zanbo' 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "the window did not appear"
+  sleep 0.5
+}
 
-timeout 130 /usr/bin/python3 "$here/screen_reader_game.py" "$win" "$checker" "$work" || fail "see above"
+# quit_program: "Выход" by the menu's access keys; the program saves and ends.
+quit_program() {
+  xdotool key alt+Cyrillic_i
+  sleep 0.5
+  xdotool key Cyrillic_ve
+  for _ in $(seq 50); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$ppid" 2>/dev/null && fail "the program did not quit through its menu"
+  wait "$ppid" || fail "the program exited with an error"
+  ppid=""
+}
 
-# The game is over and its table closed: quit by the menu's access keys, the name must be saved.
-xdotool key alt+Cyrillic_i 2>/dev/null || true
-sleep 0.3
-xdotool key Up Return
-for _ in $(seq 50); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$ppid" 2>/dev/null && fail "the program did not quit through its menu"
-wait "$ppid" || fail "the program exited with an error"
-ppid=""
-head -c 4 "$work/winzanbo.tbl" | grep -q '^Orca' || fail "the typed name is not first in winzanbo.tbl"
-echo "screen reader game: ok"
+# A whole game. One entry below zero: the game's score, whatever it is, takes the first place.
+mkdir "$work/game"
+cp "$here/../fixtures/records/minus_five.tbl" "$work/game/winzanbo.tbl"
+start_program "$work/game"
+/usr/bin/python3 "$here/screen_reader_game.py" game "$win" "$checker" "$work/game" || fail "see above"
+quit_program
+head -c 4 "$work/game/winzanbo.tbl" | grep -q '^Orca' || fail "the typed name is not first in winzanbo.tbl"
+
+# The dialogs, in a folder with no table: a score of 0 gets no place.
+mkdir "$work/dialogs"
+start_program "$work/dialogs"
+/usr/bin/python3 "$here/screen_reader_game.py" dialogs "$win" "$checker" "$work/dialogs" || fail "see above"
+quit_program
+echo "screen reader: ok"

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Plays a whole game of the running program by keys alone, as a screen reader follows it.
+"""Plays the running program by keys alone and follows it as a screen reader does, over AT-SPI.
 
-Everything is read through the AT-SPI bus: the board is the table the program exposes, the
-cursor is whatever object reports focus, a turn's news is the name of the notification object.
-Usage: screen_reader_game.py WINDOW_ID SCREEN_CHECK SHOT_DIR
+The board is the table the program exposes; the cursor is whatever reports focus; a turn's news
+is the notification object appearing (what Orca speaks). Two parts, one per program run:
+  game     a whole game to a full board, then the name dialog and the winners' table by keys;
+  dialogs  the about box, undo, a new game, and a game finished with no place (the message box).
+Usage: screen_reader_game.py PART WINDOW_ID SCREEN_CHECK WORK_DIR
 """
 import re
 import subprocess
@@ -14,10 +16,10 @@ from collections import deque
 import pyatspi
 from gi.repository import GLib
 
-WIN, CHECKER, SHOTS = sys.argv[1], sys.argv[2], sys.argv[3]
+PART, WIN, CHECKER, WORK = sys.argv[1:5]
 COLOURS = ["красный", "зелёный", "синий", "фиолетовый", "голубой", "коричневый", "жёлтый"]
 CELL_NAME = re.compile(r"^ряд (\d), столбец (\d): (пусто|(\S+) шар)(, выбран)?$")
-failures = 0
+BALL_LIST = re.compile(r"ряд (\d), столбец (\d): (\S+?)[;.]")
 events = deque()
 
 
@@ -53,36 +55,82 @@ def wait_for(predicate, seconds, what):
             ctx.iteration(False)
         while events:
             e = events.popleft()
+            if is_notice(e):
+                notices.append(e[3])
             if predicate(e):
                 return e
         time.sleep(0.005)
     fail("no " + what + " within %.1f s" % seconds)
 
 
+def until(predicate, seconds, what):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        pump(0.05)
+    fail(what)
+
+
 def key(*names):
-    subprocess.run(["xdotool", "key", "--delay", "0"] + list(names), check=True, timeout=10)
+    subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True, timeout=10)
 
 
-def find(root, role, name=None, depth=0):
-    if root is None or depth > 8:
-        return None
+def is_notice(e):
+    return e[0] == "object:state-changed:showing" and e[1] == 1 and e[2] == "notification"
+
+
+notices = []  # every notice seen, in order; the checks below take them as they come
+
+
+def next_notice(seconds, what):
+    """The next turn notice: the notification object appearing."""
+    if notices:
+        return notices.pop(0)
+    wait_for(is_notice, seconds, what)
+    return notices.pop(0)
+
+
+def notices_waiting():
+    """The notices among the events that have come so far (left in place for what follows)."""
+    pump(0.05)
+    return [e[3] for e in events if is_notice(e)] + notices
+
+
+def children(root):
     try:
-        if root.getRoleName() == role and (name is None or root.name == name):
-            return root
-        for i in range(root.childCount):
-            found = find(root.getChildAtIndex(i), role, name, depth + 1)
-            if found is not None:
-                return found
+        return [root.getChildAtIndex(i) for i in range(root.childCount)]
     except Exception:
-        return None
+        return []
+
+
+def all_of(root, role, depth=0, out=None):
+    out = [] if out is None else out
+    if root is None or depth > 8:
+        return out
+    try:
+        if root.getRoleName() == role:
+            out.append(root)
+    except Exception:
+        return out
+    if role != "table cell" or depth < 6:
+        for c in children(root):
+            all_of(c, role, depth + 1, out)
+    return out
+
+
+def find(root, role, name=None):
+    for o in all_of(root, role):
+        if name is None or o.name == name:
+            return o
     return None
 
 
 def application():
     desktop = pyatspi.Registry.getDesktop(0)
     for _ in range(100):
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
+        for app in children(desktop):
             if app is not None and app.name == "winzanbo":
                 return app
         time.sleep(0.1)
@@ -97,30 +145,38 @@ def parse(name):
     return int(m.group(1)) - 1, int(m.group(2)) - 1, colour, m.group(5) is not None
 
 
-def read_board(table):
-    """The board as the accessibility tree reports it: a colour per cell, and the selected cell."""
-    board, selected = [], -1
+def read_board(whole=False):
+    """The board as the tree reports it: a colour per cell, the selected cell, the focused one.
+    `whole` also asks the table for each cell's row and column (they never change)."""
+    board, selected, focused = [], [], []
     t = table.queryTable()
     if t.nRows != 9 or t.nColumns != 9 or table.childCount != 81:
         fail("the board is not a 9 x 9 table")
     for k in range(81):
         cell = table.getChildAtIndex(k)
-        if cell.getRoleName() != "table cell":
+        if whole and cell.getRoleName() != "table cell":
             fail("cell %d has the role %s" % (k, cell.getRoleName()))
         r, c, colour, sel = parse(cell.name)
-        if (r, c) != (k // 9, k % 9) or (t.getRowAtIndex(k), t.getColumnAtIndex(k)) != (r, c):
+        if (r, c) != divmod(k, 9) or whole and (t.getRowAtIndex(k), t.getColumnAtIndex(k)) != (r, c):
             fail("cell %d says row %d column %d" % (k, r, c))
+        states = cell.getState()
+        if sel != states.contains(pyatspi.STATE_SELECTED):
+            fail("cell %d is named %r, its selected state says %s" % (k, cell.name, not sel))
         board.append(colour)
         if sel:
-            selected = k
-    return board, selected
+            selected.append(k)
+        if states.contains(pyatspi.STATE_FOCUSED):
+            focused.append(k)
+    if len(selected) > 1 or len(focused) > 1:
+        fail("cells selected %s, focused %s" % (selected, focused))
+    return board, selected[0] if selected else -1, focused[0] if focused else -1
 
 
 def screen_check(board, when, cursor=-1):
     """The same board on the screen: a screenshot, each cell matched to a sprite (the cell under
     the keyboard cursor carries its frame and matches none)."""
     ext = table.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    shot = "%s/shot.png" % SHOTS
+    shot = "%s/shot.png" % WORK
     subprocess.run(["import", "-window", "root", shot], check=True, timeout=20)
     out = subprocess.run([CHECKER, shot, str(ext.x - 8), str(ext.y - 80), "1"], capture_output=True,
                          text=True, timeout=20)
@@ -133,39 +189,38 @@ def screen_check(board, when, cursor=-1):
         fail("%s: the screen shows %s, the tree says %s" % (when, shown, board))
 
 
-def reachable(board, start):
-    seen, todo = {start}, [start]
-    while todo:
-        k = todo.pop()
-        r, c = divmod(k, 9)
-        for rr, cc in ((r - 1, c), (r + 1, c), (r, c - 1), (r, c + 1)):
-            n = rr * 9 + cc
-            if 0 <= rr < 9 and 0 <= cc < 9 and n not in seen and board[n] == 0:
-                seen.add(n)
-                todo.append(n)
-    seen.discard(start)
-    return seen
+def window_of(acc):
+    """The dialog, alert or frame an object stands in."""
+    for _ in range(12):
+        if acc is None:
+            return None
+        try:
+            if acc.getRoleName() in ("dialog", "alert", "frame"):
+                return acc
+            acc = acc.parent
+        except Exception:
+            return None
+    return None
 
 
-def choose_move(board, cursor):
-    """The closest pair to walk: any ball, any empty cell it reaches."""
-    def steps(a, b):
-        return abs(a // 9 - b // 9) + abs(a % 9 - b % 9)
-    best = None
-    for f in range(81):
-        if board[f] == 0:
-            continue
-        for t in reachable(board, f):
-            cost = steps(cursor, f) + steps(f, t)
-            if best is None or cost < best[0]:
-                best = (cost, f, t)
-    return best
+def focus_in(title, role, name, what):
+    """Waits for the focus to arrive in the window `title`; it must be on `role` `name`."""
+    def arrived(e):
+        w = window_of(e[4]) if e[0] == "object:state-changed:focused" and e[1] == 1 else None
+        return w is not None and w.name == title
+    e = wait_for(arrived, 5, "focus in " + what)
+    if e[2] != role or e[3] != name:
+        fail("%s opens with the focus on a %s named %r" % (what, e[2], e[3]))
+    if not e[4].getState().contains(pyatspi.STATE_FOCUSED):
+        fail("the focus of %s does not report the focused state" % what)
+    return window_of(e[4])
 
 
-def expect_focus(cell, board, selected):
-    """The focus event of the last key: the table cell at the cursor, named after the board."""
-    e = wait_for(lambda e: e[0].startswith("object:state-changed:focused") and e[1] == 1, 3,
-                 "focus event for cell %d" % cell)
+def expect_focus(cell, board, selected, back=False):
+    """The focus event of the last key: the table cell at the cursor, named after the board.
+    `back`: coming back from a dialog, where Qt first focuses the board's container."""
+    e = wait_for(lambda e: e[0] == "object:state-changed:focused" and e[1] == 1
+                 and (not back or e[2] == "table cell"), 3, "focus event for cell %d" % cell)
     _, _, role, name, source = e
     if role != "table cell":
         fail("the focused object is a %s (%r), not a table cell" % (role, name))
@@ -174,12 +229,12 @@ def expect_focus(cell, board, selected):
     r, c = t.getRowAtIndex(idx), t.getColumnAtIndex(idx)
     if (r, c) != divmod(cell, 9):
         fail("focus on row %d column %d, the cursor is on %s" % (r, c, divmod(cell, 9)))
-    if not source.getState().contains(pyatspi.STATE_FOCUSED):
-        fail("the focused cell does not report the focused state")
+    states = source.getState()
+    if not (states.contains(pyatspi.STATE_FOCUSED) and states.contains(pyatspi.STATE_FOCUSABLE)):
+        fail("the focused cell does not report the focused and focusable states")
     pr, pc, colour, sel = parse(name)
     if (pr, pc) != (r, c) or colour != board[cell] or sel != (cell == selected):
         fail("focused cell named %r, the board holds %d there" % (name, board[cell]))
-    return name
 
 
 def walk_to(cursor, target, board, selected):
@@ -200,6 +255,55 @@ def walk_to(cursor, target, board, selected):
     return cursor, keys
 
 
+def reachable(board, start):
+    seen, todo = {start}, [start]
+    while todo:
+        k = todo.pop()
+        r, c = divmod(k, 9)
+        for rr, cc in ((r - 1, c), (r + 1, c), (r, c - 1), (r, c + 1)):
+            n = rr * 9 + cc
+            if 0 <= rr < 9 and 0 <= cc < 9 and n not in seen and board[n] == 0:
+                seen.add(n)
+                todo.append(n)
+    seen.discard(start)
+    return seen
+
+
+def run_through(board, cell, colour):
+    """The longest straight run of `colour` through `cell` if it held that colour."""
+    r0, c0 = divmod(cell, 9)
+    best = 1
+    for dr, dc in ((0, 1), (1, 0), (1, 1), (1, -1)):
+        n = 1
+        for sign in (1, -1):
+            r, c = r0 + sign * dr, c0 + sign * dc
+            while 0 <= r < 9 and 0 <= c < 9 and board[r * 9 + c] == colour:
+                n += 1
+                r, c = r + sign * dr, c + sign * dc
+        best = max(best, n)
+    return best
+
+
+def choose_move(board, cursor):
+    """A move that makes a run when there is one, else one that lengthens a run, else the
+    nearest: the game sees removals and still fills the board in a few dozen moves."""
+    def steps(a, b):
+        return abs(a // 9 - b // 9) + abs(a % 9 - b % 9)
+    best = None
+    for f in range(81):
+        if board[f] == 0:
+            continue
+        left = list(board)
+        left[f] = 0
+        for t in reachable(board, f):
+            run = run_through(left, t, board[f])
+            worth = 100 if run >= 5 else 6 * run if run >= 3 else 0
+            value = worth - steps(cursor, f) - steps(f, t)
+            if best is None or value > best[0]:
+                best = (value, f, t)
+    return best
+
+
 def plural(n, one, few, many):
     if 11 <= n % 100 <= 14:
         return many
@@ -213,59 +317,212 @@ def score_of(app):
     fail("no score label")
 
 
-def all_of(root, role, depth=0, out=None):
-    out = [] if out is None else out
-    if depth > 8:
-        return out
-    try:
-        if root.getRoleName() == role:
-            out.append(root)
-        for i in range(root.childCount):
-            all_of(root.getChildAtIndex(i), role, depth + 1, out)
-    except Exception:
-        pass
-    return out
+def next_of(app):
+    for lab in all_of(app, "label"):
+        if lab.name.startswith("Следующие: "):
+            return lab.name[len("Следующие: "):]
+    fail("no label of the next balls")
 
 
-def check_announcement(text, before, after, moved_from, moved_to, points):
-    """One turn's news against what the tree shows before and after the turn."""
+def check_notice(text, before, after, moved_from, moved_to, points, app):
+    """One move's news against the tree before and after it."""
     before = list(before)
     before[moved_to], before[moved_from] = before[moved_from], 0  # the player's own move
-    landed = re.findall(r"ряд (\d), столбец (\d): (\S+?)[;.]", text.split("Новые шары: ")[1]) \
+    landed = BALL_LIST.findall(text.split("Новые шары: ")[1].split(".")[0] + ".") \
         if "Новые шары: " in text else []
     removed = re.search(r"Убрано (\d+) (шар|шара|шаров)(, \+(\d+) (очко|очка|очков))?\.", text)
-    appeared = {k for k in range(81) if before[k] == 0 and after[k] != 0}
-    told = set()
+    told = {}
     for r, c, colour in landed:
         k = (int(r) - 1) * 9 + int(c) - 1
-        told.add(k)
-        if after[k] != 0 and after[k] != COLOURS.index(colour) + 1:
-            fail("announced %s at %s, the board shows %d: %r" % (colour, (r, c), after[k], text))
-    if removed is None:
-        if told != appeared or (len(told) != 3 and after.count(0) != 0):
-            fail("announced balls %s, the board gained %s: %r" % (sorted(told), sorted(appeared), text))
-        if points:
-            fail("%d points without a removal told: %r" % (points, text))
-    else:
-        n = int(removed.group(1))
-        if removed.group(2) != plural(n, "шар", "шара", "шаров"):
-            fail("wrong plural: %r" % text)
-        balls_before = 81 - before.count(0)
-        balls_after = 81 - after.count(0)
-        if balls_after != balls_before + len(told) - n:
-            fail("%d balls then %d, %d landed and %d told removed: %r" %
-                 (balls_before, balls_after, len(told), n, text))
+        if before[k] != 0 or k in told:
+            fail("a ball told landing on a cell that held one: %r" % text)
+        told[k] = COLOURS.index(colour) + 1
+    appeared = {k for k in range(81) if before[k] == 0 and after[k] != 0}
+    if not appeared <= set(told):
+        fail("balls %s appeared untold: %r" % (sorted(appeared - set(told)), text))
+    for k in appeared:
+        if after[k] != told[k]:
+            fail("told %s at %s, the board shows %d: %r" % (COLOURS[told[k] - 1], divmod(k, 9), after[k], text))
+    balls_before = 81 - before.count(0)
+    balls_after = 81 - after.count(0)
+    n = int(removed.group(1)) if removed else 0
+    if balls_after != balls_before + len(told) - n:
+        fail("%d balls then %d, %d landed and %d told removed: %r" % (balls_before, balls_after, len(told), n, text))
+    if removed:
+        if removed.group(2) != plural(n, "шар", "шара", "шаров") or n < 5:
+            fail("a removal told wrong: %r" % text)
         told_points = int(removed.group(4)) if removed.group(4) else 0
-        if told_points != points:
-            fail("the score rose by %d, the news says %d: %r" % (points, told_points, text))
         if removed.group(4) and removed.group(5) != plural(told_points, "очко", "очка", "очков"):
             fail("wrong plural: %r" % text)
+    else:
+        told_points = 0
+        if len(told) != 3 and after.count(0) != 0:
+            fail("not three new balls on a board with room: %r" % text)
+    if told_points != points:
+        fail("the score rose by %d, the news says %d: %r" % (points, told_points, text))
+    if points and "Счёт: %d." % score_of(app) not in text:
+        fail("the new score is not told: %r" % text)
+    if landed and "Следующие: %s." % next_of(app) not in text:
+        fail("the announced colours are not told: %r" % text)
     return len(landed), removed is not None
+
+
+def check_balls_listed(text, board, what):
+    """A notice that lists every ball on the board ("Шары: …"), as a new game's does."""
+    listed = {((int(r) - 1) * 9 + int(c) - 1): COLOURS.index(col) + 1
+              for r, c, col in BALL_LIST.findall(text.split("Шары: ")[1])} if "Шары: " in text else {}
+    on_board = {k: board[k] for k in range(81) if board[k]}
+    if listed != on_board:
+        fail("%s: the notice lists %s, the board holds %s: %r" % (what, listed, on_board, text))
+
+
+def play_move(app, board, selected, cursor):
+    """Walks to a ball, selects it, walks to a cell it reaches, moves it. Returns the news."""
+    move = choose_move(board, cursor)
+    if move is None:
+        fail("no move left on a board that is not full")
+    _, f, t = move
+    cursor, keys = walk_to(cursor, f, board, selected)
+    if notices:
+        fail("a notice without a turn: %r" % notices)
+    if selected != f:
+        key("space")
+        keys += 1
+        # The selected state changes on the focused cell: Orca says "selected" after Space.
+        e = wait_for(lambda e: e[0] == "object:state-changed:selected" and e[1] == 1, 3,
+                     "selection of cell %d" % f)
+        cell = e[4]
+        states = cell.getState()
+        if cell.getIndexInParent() != f or not states.contains(pyatspi.STATE_FOCUSED):
+            fail("cell %d was selected, the ball pressed and focused was %d" % (cell.getIndexInParent(), f))
+        if parse(cell.name) != (f // 9, f % 9, board[f], True):
+            fail("the selected ball is named %r" % cell.name)
+        selected = f
+    cursor, n = walk_to(cursor, t, board, selected)
+    keys += n
+    if notices:
+        fail("a notice without a turn: %r" % notices)
+    before = board
+    score_before = score_of(app)
+    key("space")
+    keys += 1
+    text = next_notice(5, "notice of a move")
+    if notices_waiting():
+        fail("one move, two notices: %r then %r" % (text, notices_waiting()))
+    board, selected, focused = read_board()
+    # Once the board is full the name dialog has the focus.
+    if focused != (t if board.count(0) else -1) or selected != -1:
+        fail("after the move %d -> %d the tree focuses %d and selects %d; told %r" % (f, t, focused, selected, text))
+    landed, removed = check_notice(text, before, board, f, t, score_of(app) - score_before, app)
+    return board, selected, cursor, keys, removed
+
+
+def part_game(app, frame):
+    board, selected, _ = read_board(whole=True)
+    if 81 - board.count(0) != 5:
+        fail("a new game shows %d balls in the tree" % (81 - board.count(0)))
+    if not status.name.startswith("Новая игра."):
+        fail("the start is not told: %r" % status.name)
+    check_balls_listed(status.name, board, "start")
+    screen_check(board, "start")
+
+    # Three arrows: the first shows the cursor in the centre, each gives its cell the focus.
+    key("Up"); expect_focus(40, board, selected)
+    key("Left"); expect_focus(39, board, selected)
+    key("Down"); expect_focus(48, board, selected)
+    cursor, total_keys, moves, removals = 48, 3, 0, 0
+    started = time.monotonic()
+    while board.count(0) > 0:
+        if moves >= 200:
+            fail("the board did not fill in %d moves" % moves)
+        board, selected, cursor, keys, removed = play_move(app, board, selected, cursor)
+        moves += 1
+        total_keys += keys
+        removals += removed
+        if moves % 5 == 0 and board.count(0) > 0:
+            screen_check(board, "after move %d" % moves, cursor)
+    score = score_of(app)
+    print("a whole game: %d moves, %d keys, %d removals, score %d, %.1f s" %
+          (moves, total_keys, removals, score, time.monotonic() - started), flush=True)
+
+    # The game end: the name dialog takes the keyboard, the name goes in by keys.
+    focus_in("Введите имя игрока", "text", "Имя игрока", "the name dialog")
+    key("O", "r", "c", "a", "Return")
+
+    # The winners' table: the new entry's place is told, its OK has the focus; Return closes it.
+    table_dialog = focus_in("Таблица победителей", "push button", "OK", "the winners' table")
+    if table_dialog.description != "Ваше место: 1.":
+        fail("the table does not tell the new entry's place: %r" % table_dialog.description)
+    labels = [l.name for l in all_of(table_dialog, "label")]
+    if "1, ваше место" not in labels or not any(n.startswith("Orca") for n in labels):
+        fail("the new entry does not read as the player's: %s" % labels[:6])
+    key("Return")
+    # Back on the board: the cursor's cell has the focus again, and the record is the score.
+    expect_focus(cursor, board, -1, back=True)
+    if find(app, "dialog") is not None:
+        fail("a dialog is still open after the table's OK")
+    record = [l.name for l in all_of(frame, "label") if l.name.startswith("Победитель: ")]
+    if record != ["Победитель: %d" % score]:
+        fail("the record reads %s after a game of %d" % (record, score))
+
+
+def menu(opener, item):
+    """A menu command by its access keys (Cyrillic keysyms); the item's key once the menu is up."""
+    key(opener)
+    pump(0.4)
+    key(item)
+
+
+def part_dialogs(app, frame):
+    board, selected, _ = read_board()
+    key("Up"); expect_focus(40, board, selected)
+
+    # The about box reads its lines, its OK has the focus, Esc closes it.
+    menu("alt+Cyrillic_es", "Cyrillic_o")
+    about = focus_in("О программе", "push button", "OK", "the about box")
+    lines = [l.name for l in all_of(about, "label")]
+    if lines[:2] != ["Игра Zanbo для Windows 95", "версия 2.5"]:
+        fail("the about box reads %s" % lines)
+    key("Escape")
+    expect_focus(40, board, selected, back=True)
+
+    # One move, then undo: the board is as before and the undo is told.
+    before, cursor = board, 40
+    board, selected, cursor, _, _ = play_move(app, board, selected, cursor)
+    menu("alt+Cyrillic_i", "Cyrillic_o")
+    text = next_notice(5, "notice of the undo")
+    board, selected, _ = read_board()
+    if board != before or not text.startswith("Ход отменён.") or "Счёт: 0." not in text:
+        fail("undo: %r, the board %s" % (text, "restored" if board == before else "not restored"))
+    screen_check(board, "after undo", cursor)
+
+    # A new game from the menu: exactly its five balls, in the tree, on the screen and in the notice.
+    menu("alt+Cyrillic_i", "Cyrillic_en")
+    text = next_notice(5, "notice of the new game")
+    board, selected, _ = read_board()
+    if not text.startswith("Новая игра.") or 81 - board.count(0) != 5:
+        fail("new game: %r with %d balls in the tree" % (text, 81 - board.count(0)))
+    check_balls_listed(text, board, "new game")
+    screen_check(board, "after a new game", cursor)
+
+    # Finished at once with no points: the message box says so and has the focus, then the table
+    # with no place for the player.
+    menu("alt+Cyrillic_i", "Cyrillic_ze")
+    box = focus_in("Игра окончена", "push button", "OK", "the message box")
+    texts = [l.name for l in all_of(box, "label")]
+    if box.getRoleName() != "alert" or "Вы не попали в таблицу победителей." not in texts:
+        fail("the message box is a %s with %s" % (box.getRoleName(), texts))
+    key("Return")
+    table_dialog = focus_in("Таблица победителей", "push button", "OK", "the winners' table")
+    if table_dialog.description:
+        fail("a table with no place tells one: %r" % table_dialog.description)
+    key("Return")
+    expect_focus(cursor, board, -1, back=True)
 
 
 app = application()
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
-                                       "object:property-change:accessible-name")
+                                       "object:state-changed:selected", "object:state-changed:showing")
 frame = find(app, "frame", "Игра Zanbo для Windows 95")
 table = find(frame, "table")
 status = find(frame, "notification")
@@ -273,107 +530,6 @@ if table is None or status is None:
     fail("no board table or no notification object in the tree")
 subprocess.run(["xdotool", "windowfocus", "--sync", WIN], check=True, timeout=10)
 pump(0.5)
-board, selected = read_board(table)
-if 81 - board.count(0) != 5:
-    fail("a new game shows %d balls in the tree" % (81 - board.count(0)))
-if not status.name.startswith("Новая игра."):
-    fail("the start is not told: %r" % status.name)
-screen_check(board, "start")
-
-# Three arrows: the first shows the cursor in the centre, each gives its cell the focus.
 events.clear()
-key("Up"); expect_focus(40, board, selected)
-key("Left"); expect_focus(39, board, selected)
-key("Down"); expect_focus(48, board, selected)
-cursor, total_keys, moves, announcements, removals = 48, 3, 0, 0, 0
-score = 0
-game_over = False
-while moves < 200:
-    move = choose_move(board, cursor)
-    if move is None:
-        fail("no move left on a board that is not full")
-    _, f, t = move
-    cursor, n = walk_to(cursor, f, board, selected)
-    total_keys += n
-    events.clear()
-    key("space")
-    total_keys += 1
-    # The selected ball is told as selected, in the tree and on the cell under the cursor.
-    wait_for(lambda e: e[0] == "object:property-change:accessible-name" and e[2] == "table cell"
-             and e[3].endswith(", выбран"), 3, "selection of cell %d" % f)
-    board, selected = read_board(table)
-    if selected != f:
-        fail("cell %d selected in the tree, the ball pressed was %d" % (selected, f))
-    cursor, n = walk_to(cursor, t, board, selected)
-    total_keys += n
-    before = board
-    events.clear()
-    key("space")
-    total_keys += 1
-    moves += 1
-    e = wait_for(lambda e: e[0] == "object:property-change:accessible-name" and e[2] == "notification",
-                 5, "news of move %d" % moves)
-    text = e[3]
-    board, selected = read_board(table)
-    new_score = score_of(app)
-    landed, removed = check_announcement(text, before, board, f, t, new_score - score)
-    score = new_score
-    announcements += 1
-    removals += removed
-    if board[t] == 0 and not removed:
-        fail("the moved ball is gone without a removal told")
-    if board.count(0) == 0:
-        game_over = True
-        break
-    if moves % 4 == 0:
-        pump(0.3)
-        screen_check(board, "after move %d" % moves, cursor)
-
-if not game_over:
-    fail("the board did not fill in %d moves" % moves)
-
-# The game end: the name dialog takes the keyboard, the name goes in by keys.
-dialog = None
-for _ in range(100):
-    dialog = find(app, "dialog")
-    if dialog is not None:
-        break
-    pump(0.1)
-if dialog is None:
-    fail("no dialog after the board filled")
-print("dialog:", repr(dialog.name), flush=True)
-entry = find(dialog, "text")
-if entry is None:
-    fail("the name dialog has no text box")
-for _ in range(50):
-    if entry.getState().contains(pyatspi.STATE_FOCUSED):
-        break
-    pump(0.1)
-else:
-    fail("the name box does not have the focus")
-label_texts = [l.name for l in all_of(dialog, "label")]
-if not entry.name:
-    fail("the name box has no accessible name (labels: %s)" % label_texts)
-subprocess.run(["xdotool", "key", "--delay", "20", "ctrl+a", "O", "r", "c", "a", "Return"], check=True,
-               timeout=10)
-table_dialog = None
-for _ in range(100):
-    pump(0.1)
-    table_dialog = find(app, "dialog", "Таблица победителей")
-    if table_dialog is not None:
-        break
-if table_dialog is None:
-    fail("the winners' table did not follow the name dialog")
-description = table_dialog.description
-if "1" not in description or "Orca" not in description:
-    fail("the table does not tell the new entry's place: %r" % description)
-key("Return")
-for _ in range(50):
-    pump(0.1)
-    if find(app, "dialog") is None:
-        break
-else:
-    fail("the winners' table did not close on Return")
-print("screen reader game: %d moves, %d keys, %d turn announcements, %d removals, score %d" %
-      (moves, total_keys, announcements, removals, score), flush=True)
-print("table: %r" % description, flush=True)
+{"game": part_game, "dialogs": part_dialogs}[PART](app, frame)
+print("screen reader %s: ok" % PART, flush=True)

@@ -2,134 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QStringList>
+#include <QEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "rules/types.h"
-#include "window/form/cell_names.h"
 #include "window/form/picture_cell.h"
 
 namespace zanbo {
-
-namespace {
-
-bool is_removal_frame(int sprite) {
-  const int c = shown_colour(sprite);
-  return c != 0 && (sprite == medium_ball(c) || sprite == small_ball(c));
-}
-
-QString where(int cell) {
-  return QStringLiteral("ряд %1, столбец %2").arg(row_of(cell) + 1).arg(column_of(cell) + 1);
-}
-
-}  // namespace
-
-QString count_text(int n, const char* one, const char* few, const char* many) {
-  const int last_two = n % 100;
-  const int last = n % 10;
-  const char* noun = many;
-  if (last_two < 11 || last_two > 14) {
-    if (last == 1) noun = one;
-    else if (last >= 2 && last <= 4) noun = few;
-  }
-  return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(noun));
-}
-
-// ---- bookkeeping ----
-
-board_speech::board_speech() { sprites_.fill(empty_tile); }
-
-QString board_speech::name(int cell) const {
-  return cell_name(cell, shown_colour(sprites_[cell]), selected_ == cell);
-}
-
-void board_speech::begin(turn t) {
-  if (pending_) return;  // a command inside an unsettled turn belongs to that turn's summary
-  turn_ = t;
-}
-
-bool board_speech::show_cell(int cell, int sprite) {
-  const int before = sprites_[cell];
-  if (before == sprite) return false;
-  sprites_[cell] = sprite;
-  const int old_colour = shown_colour(before);
-  const int new_colour = shown_colour(sprite);
-  if (old_colour == new_colour) return false;  // the blink and the first vanishing frames
-  pending_ = true;
-  if (new_colour != 0 && old_colour == 0) {
-    landed_.push_back(cell);
-  } else if (new_colour == 0) {
-    if (cell == selected_) {
-      // The selected ball left: the ball that just appeared is the one the player moved.
-      if (!landed_.empty()) landed_.pop_back();
-      selected_ = -1;
-    } else if (is_removal_frame(before)) {
-      ++removed_;
-    }
-    landed_.erase(std::remove(landed_.begin(), landed_.end(), cell), landed_.end());
-  }
-  return true;
-}
-
-std::vector<int> board_speech::set_selected(int cell) {
-  if (cell == selected_) return {};
-  std::vector<int> changed;
-  if (selected_ >= 0) changed.push_back(selected_);
-  if (cell >= 0) changed.push_back(cell);
-  selected_ = cell;
-  return changed;
-}
-
-void board_speech::show_next(int slot, int sprite) {
-  if (next_[slot] == sprite) return;
-  next_[slot] = sprite;
-  next_changed_ = true;
-  pending_ = true;
-}
-
-void board_speech::show_score(const QString& text) {
-  const int value = text.trimmed().toInt();
-  if (!score_known_) {
-    score_known_ = true;
-    score_before_ = value;
-  }
-  if (value != score_) pending_ = true;
-  score_ = value;
-}
-
-QString board_speech::summary() {
-  if (!pending_) return {};
-  QStringList parts;
-  if (turn_ == turn::new_game) parts << QStringLiteral("Новая игра.");
-  if (turn_ == turn::undo) parts << QStringLiteral("Ход отменён.");
-  if (!landed_.empty()) {
-    QStringList balls;
-    for (int k : landed_) balls << where(k) + QStringLiteral(": ") + colour_name(shown_colour(sprites_[k]));
-    parts << (turn_ == turn::move ? QStringLiteral("Новые шары: ") : QStringLiteral("Шары: ")) +
-                 balls.join(QStringLiteral("; ")) + QLatin1Char('.');
-  }
-  const int points = score_ - score_before_;
-  if (removed_ > 0) {
-    QString removal = QStringLiteral("Убрано ") + count_text(removed_, "шар", "шара", "шаров");
-    if (points > 0) removal += QStringLiteral(", +") + count_text(points, "очко", "очка", "очков");
-    parts << removal + QLatin1Char('.');
-  }
-  if (score_ != score_before_ || turn_ != turn::move) parts << QStringLiteral("Счёт: %1.").arg(score_);
-  if (next_changed_) {
-    QStringList colours_shown;
-    for (int s : next_) colours_shown << (s > 0 ? colour_name(shown_colour(s)) : QStringLiteral("пусто"));
-    parts << QStringLiteral("Следующие: ") + colours_shown.join(QStringLiteral(", ")) + QLatin1Char('.');
-  }
-  landed_.clear();
-  removed_ = 0;
-  score_before_ = score_;
-  next_changed_ = false;
-  pending_ = false;
-  turn_ = turn::move;
-  return parts.join(QLatin1Char(' '));
-}
-
-// ---- accessible interfaces ----
 
 namespace {
 
@@ -174,10 +54,10 @@ class board_table_accessible final : public QAccessibleWidget, public QAccessibl
     if (row < 0 || row >= side || column < 0 || column >= side) return nullptr;
     return child(row * side + column);
   }
-  int selectedCellCount() const override { return board()->speech().selected() >= 0 ? 1 : 0; }
+  int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
   QList<QAccessibleInterface*> selectedCells() const override {
     const int s = board()->speech().selected();
-    if (s < 0) return {};
+    if (s < 0 || !board()->speech().shows_selected(s)) return {};
     return {child(s)};
   }
   QString columnDescription(int column) const override {
@@ -217,12 +97,12 @@ class board_cell_accessible final : public QAccessibleWidget, public QAccessible
     s.focusable = true;
     s.focused = board_->cursor() == index_ && board_->window()->isActiveWindow();
     s.selectable = true;
-    s.selected = board_->speech().selected() == index_;
+    s.selected = isSelected();
     return s;
   }
 
   // QAccessibleTableCellInterface
-  bool isSelected() const override { return board_->speech().selected() == index_; }
+  bool isSelected() const override { return board_->speech().shows_selected(index_); }
   QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
   int columnIndex() const override { return column_of(index_); }
@@ -238,10 +118,9 @@ class board_cell_accessible final : public QAccessibleWidget, public QAccessible
 
 class board_status_accessible final : public QAccessibleWidget {
  public:
-  explicit board_status_accessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+  explicit board_status_accessible(board_status* w) : QAccessibleWidget(w, QAccessible::Notification) {}
   QString text(QAccessible::Text t) const override {
-    auto* b = qobject_cast<board_widget*>(widget()->property("board").value<QObject*>());
-    if (b != nullptr && (t == QAccessible::Name || t == QAccessible::Description)) return b->last_summary();
+    if (t == QAccessible::Name) return static_cast<board_status*>(widget())->notice();
     return QAccessibleWidget::text(t);
   }
 };
@@ -254,20 +133,33 @@ QAccessibleInterface* board_factory(const QString& class_name, QObject* object) 
     if (auto* b = qobject_cast<board_widget*>(c->parentWidget())) return new board_cell_accessible(c, b);
     return nullptr;  // a preview slot: the plain widget interface
   }
-  if (class_name == QLatin1String("zanbo::board_status")) return new board_status_accessible(static_cast<QWidget*>(object));
+  if (class_name == QLatin1String("zanbo::board_status"))
+    return new board_status_accessible(static_cast<board_status*>(object));
   return nullptr;
 }
 
 }  // namespace
 
-// ---- the widget ----
+// ---- the notice ----
 
 board_status::board_status(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("board_status"));
-  // Nothing to see: it lives for the screen reader alone.
   setGeometry(0, 0, 0, 0);
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
+
+void board_status::announce(const QString& text) {
+  notice_ = text;
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
+  // Qt 6.4 passes no announcement or alert to AT-SPI; a notification that appears is what
+  // screen readers speak (the showing state turning on).
+  hide();
+  show();
+}
+
+// ---- the board ----
 
 board_widget::board_widget(QWidget* client) : QWidget(client) {
   static const bool factory_installed = [] {
@@ -281,28 +173,23 @@ board_widget::board_widget(QWidget* client) : QWidget(client) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   lower();
   status_ = new board_status(client);
-  status_->setProperty("board", QVariant::fromValue<QObject*>(this));
+  client->installEventFilter(this);
 }
 
 void board_widget::add_cell(picture_cell* cell) { cells_[cell->index()] = cell; }
 
-void board_widget::name_changed(int cell) {
-  if (cells_[cell] == nullptr || !QAccessible::isActive()) return;
-  QAccessibleEvent e(cells_[cell], QAccessible::NameChanged);
+void board_widget::notify(int cell, int event_type) {
+  if (cell < 0 || cells_[cell] == nullptr || !QAccessible::isActive()) return;
+  QAccessibleEvent e(cells_[cell], static_cast<QAccessible::Event>(event_type));
   QAccessible::updateAccessibility(&e);
 }
 
 void board_widget::cell_shown(int cell, int sprite) {
-  const int selected = speech_.selected();
+  const bool was_selected = speech_.shows_selected(cell);
   if (!speech_.show_cell(cell, sprite)) return;
-  name_changed(cell);
-  if (selected >= 0 && speech_.selected() != selected && cells_[selected] != nullptr &&
-      QAccessible::isActive()) {
-    QAccessible::State s;
-    s.selected = true;
-    QAccessibleStateChangeEvent e(cells_[selected], s);
-    QAccessible::updateAccessibility(&e);
-  }
+  notify(cell, QAccessible::NameChanged);
+  // The selected ball has left: its cell is no longer the selected one.
+  if (was_selected && !speech_.shows_selected(cell)) notify(cell, QAccessible::SelectionRemove);
 }
 
 void board_widget::next_shown(int slot, int sprite) { speech_.show_next(slot, sprite); }
@@ -310,6 +197,9 @@ void board_widget::next_shown(int slot, int sprite) { speech_.show_next(slot, sp
 void board_widget::score_shown(const QString& text) { speech_.show_score(text); }
 
 void board_widget::begin(board_speech::turn t) {
+  // What the last turn changed is told before this one starts, unless a removal is still on
+  // its way; then both are told together.
+  if (running_ == 0 && !speech_.removal_shown()) settle(true);
   ++running_;
   speech_.begin(t);
 }
@@ -317,13 +207,17 @@ void board_widget::begin(board_speech::turn t) {
 void board_widget::end() { running_ = std::max(0, running_ - 1); }
 
 void board_widget::selection_shown(int cell) {
-  for (int k : speech_.set_selected(cell)) {
-    name_changed(k);
-    if (cells_[k] == nullptr || !QAccessible::isActive()) continue;
-    QAccessible::State s;
-    s.selected = true;
-    QAccessibleStateChangeEvent e(cells_[k], s);
-    QAccessible::updateAccessibility(&e);
+  const int old = speech_.selected();
+  const bool old_shown = old >= 0 && speech_.shows_selected(old);
+  if (speech_.set_selected(cell).empty()) return;
+  if (old_shown) {
+    notify(old, QAccessible::NameChanged);
+    notify(old, QAccessible::SelectionRemove);
+  }
+  if (speech_.shows_selected(cell)) {
+    notify(cell, QAccessible::NameChanged);
+    // AT-SPI hears a selection event as the cell's selected state changing.
+    notify(cell, QAccessible::SelectionAdd);
   }
 }
 
@@ -331,34 +225,33 @@ void board_widget::cursor_moved(int cell) {
   if (cell == cursor_) return;
   const int old = cursor_;
   cursor_ = cell;
-  if (!QAccessible::isActive()) return;
-  if (old >= 0 && cells_[old] != nullptr) {
+  if (cell >= 0) {
+    focus_cursor_cell();
+  } else if (old >= 0 && cells_[old] != nullptr && QAccessible::isActive()) {
     QAccessible::State s;
     s.focused = true;
     QAccessibleStateChangeEvent e(cells_[old], s);
     QAccessible::updateAccessibility(&e);
   }
-  if (cell >= 0 && cells_[cell] != nullptr) {
-    QAccessibleEvent e(cells_[cell], QAccessible::Focus);
-    QAccessible::updateAccessibility(&e);
-  }
+}
+
+void board_widget::focus_cursor_cell() { notify(cursor_, QAccessible::Focus); }
+
+bool board_widget::eventFilter(QObject* watched, QEvent* event) {
+  // Back from a dialog or another window, Qt gives the focus to the board's container; the
+  // screen reader should land on the cell under the cursor again, after Qt has told its own.
+  if (watched == parent() && event->type() == QEvent::FocusIn && cursor_ >= 0)
+    QTimer::singleShot(0, this, [this] {
+      if (cursor_ >= 0 && window()->isActiveWindow()) focus_cursor_cell();
+    });
+  return QWidget::eventFilter(watched, event);
 }
 
 void board_widget::settle(bool now) {
   if (running_ > 0 && !now) return;
-  // A removal still on its way (medium or small balls shown) belongs to this turn's summary.
-  for (int k = 0; k < cells; ++k)
-    if (k != speech_.selected() && is_removal_frame(speech_.sprite(k))) return;
+  if (speech_.removal_shown()) return;
   const QString text = speech_.summary();
-  if (text.isEmpty()) return;
-  last_summary_ = text;
-  if (!QAccessible::isActive()) return;
-  QAccessibleEvent named(status_, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&named);
-  QAccessibleEvent described(status_, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&described);
-  QAccessibleEvent alert(status_, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
+  if (!text.isEmpty()) status_->announce(text);
 }
 
 }  // namespace zanbo

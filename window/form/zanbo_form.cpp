@@ -228,8 +228,7 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
-  // Both leave no ball selected.
-  if (Index == 0 || Index == 2) board_->selection_shown(-1);
+  board_->selection_shown(game_.selected());
   board_->end();
 }
 
