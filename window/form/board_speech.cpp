@@ -66,8 +66,8 @@ bool board_speech::show_cell(int cell, int sprite) {
     if (!landed_.empty()) landed_.pop_back();
     moved_from_ = -1;
     if (selected_ == cell) selected_ = -1;
-  } else if (is_vanishing_frame(before)) {
-    ++removed_;
+  } else if (is_vanishing_frame(before) && turn_ != turn::new_game) {
+    ++removed_;  // a new game wipes a removal cut short; that is no removal to tell
   }
   return true;
 }
