@@ -43,12 +43,17 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
     const QColor& colour = k == new_entry ? red : blue;
     QLabel* number = row_label(this, QStringLiteral("number_label"), k, 120, 255, Qt::AlignRight,
                                QString::number(k + 1), colour);
-    // The red of the new entry, in words: a screen reader reads the row with it.
-    if (k == new_entry) number->setAccessibleName(QStringLiteral("%1, ваше место").arg(k + 1));
-    row_label(this, QStringLiteral("name_label"), k, 600, 2775, Qt::AlignLeft, shown_name(winners[k].name),
-              colour);
-    row_label(this, QStringLiteral("score_label"), k, 3480, 705, Qt::AlignRight,
-              QString::fromStdString(number_text(winners[k].points)), colour);
+    const QString name = shown_name(winners[k].name);
+    const QString points = QString::fromStdString(number_text(winners[k].points));
+    row_label(this, QStringLiteral("name_label"), k, 600, 2775, Qt::AlignLeft, name, colour);
+    row_label(this, QStringLiteral("score_label"), k, 3480, 705, Qt::AlignRight, points, colour);
+    // A screen reader reads a dialog's labels of a few words only: the place's label reads the
+    // whole row, and the red of the new entry in words.
+    QString row = QStringLiteral("Место %1: ").arg(k + 1);
+    if (!name.trimmed().isEmpty()) row += name.trimmed() + QStringLiteral(", ");
+    row += points.trimmed();
+    if (k == new_entry) row += QStringLiteral(", ваше место");
+    number->setAccessibleName(row);
   }
 
   if (new_entry >= 0) setAccessibleDescription(QStringLiteral("Ваше место: %1.").arg(new_entry + 1));

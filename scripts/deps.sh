@@ -7,14 +7,14 @@ packages=(
   libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick xdotool
+  xvfb xauth x11-utils x11-xserver-utils imagemagick xdotool
   fonts-dejavu-core
   sox desktop-file-utils appstream lintian
   gdb
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
   pulseaudio pulseaudio-utils python3
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi orca
 )
 missing=()
 for p in "${packages[@]}"; do

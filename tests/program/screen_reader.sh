@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Usage: screen_reader.sh PROGRAM SCREEN_CHECK
+# Usage: screen_reader.sh PROGRAM SCREEN_CHECK [orca]
 # The program played by keys alone and followed over the accessibility bus as a screen reader
 # follows it: a whole game to a full board with the name dialog and the winners' table, then in
 # a second run the about box, undo, a new game and a game finished without a place.
+# With "orca": a few keys and a move with Orca itself running, its speech checked in its log.
 # Runs inside its own D-Bus session with its own AT-SPI bus (at-spi2-core) and a private Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,12 +13,19 @@ fi
 . "$here/../../scripts/xvfb.sh"
 prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
+with_orca=${3:-}
 work=$(mktemp -d)
 bus_pid=""
 wm_pid=""
+orca_pid=""
 ppid=""
-trap 'kill $ppid $wm_pid $bus_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/*/output.log; do [ -f "$f" ] && cat "$f"; done; exit 1; }
+trap 'kill $ppid $orca_pid $wm_pid $bus_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*/output.log; do [ -f "$f" ] && cat "$f"; done
+  [ -n "${ZANBO_KEEP_ORCA_LOG:-}" ] && cp "$work"/*/orca.log "$ZANBO_KEEP_ORCA_LOG" 2>/dev/null
+  exit 1
+}
 
 export HOME=$work XDG_RUNTIME_DIR=$work
 # The accessibility bus and its registry, as a desktop session starts them.
@@ -30,6 +38,15 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
+# The menus' Cyrillic access letters get keys of their own. Otherwise xdotool remaps a spare key
+# for each press and maps it back at once, and a program that reads the press late (under load,
+# or behind Orca) finds another letter on that key.
+free_keys=($(xmodmap -pke | awk '$1 == "keycode" && NF == 3 && $2 > 150 {print $2}'))
+i=0
+for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic_ve; do
+  xmodmap -e "keycode ${free_keys[$i]} = $letter" || fail "no spare key for $letter"
+  i=$((i + 1))
+done
 # A window manager gives the focus back to the game when a dialog closes, as on a desktop.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
@@ -46,31 +63,47 @@ start_program() {
     sleep 0.1
   done
   [ -n "$win" ] || fail "the window did not appear"
-  sleep 0.5
+  [ -n "$with_orca" ] || return 0
+  # Orca, as a blind player runs it (no braille display); what it says is read from its log.
+  orca -d braille --debug-file "$1/orca.log" >"$1/orca.out" 2>&1 &
+  orca_pid=$!
 }
 
-# quit_program: "Выход" by the menu's access keys; the program saves and ends.
+# quit_program: the play has chosen "Выход"; the program saves and ends.
 quit_program() {
-  xdotool key alt+Cyrillic_i
-  sleep 0.5
-  xdotool key Cyrillic_ve
-  for _ in $(seq 50); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 100); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$ppid" 2>/dev/null && fail "the program did not quit through its menu"
   wait "$ppid" || fail "the program exited with an error"
   ppid=""
+  # Orca writes its log out as it ends.
+  kill "$orca_pid" 2>/dev/null || true
+  wait "$orca_pid" 2>/dev/null || true
+  orca_pid=""
 }
+
+# play FOLDER PART: the program in FOLDER played by the PART of the game script, then quit.
+play() {
+  start_program "$1"
+  /usr/bin/python3 "$here/screen_reader_game.py" "$2" "$win" "$checker" "$1" "$with_orca" || fail "see above"
+  quit_program
+}
+
+if [ -n "$with_orca" ]; then
+  mkdir "$work/orca"
+  play "$work/orca" short
+  /usr/bin/python3 "$here/screen_reader_game.py" orca "$work/orca/expected_speech.txt" "$work/orca/orca.log" ||
+    fail "Orca did not say what the events promised"
+  echo "Orca: ok"
+  exit 0
+fi
 
 # A whole game. One entry below zero: the game's score, whatever it is, takes the first place.
 mkdir "$work/game"
 cp "$here/../fixtures/records/minus_five.tbl" "$work/game/winzanbo.tbl"
-start_program "$work/game"
-/usr/bin/python3 "$here/screen_reader_game.py" game "$win" "$checker" "$work/game" || fail "see above"
-quit_program
+play "$work/game" game
 head -c 4 "$work/game/winzanbo.tbl" | grep -q '^Orca' || fail "the typed name is not first in winzanbo.tbl"
 
 # The dialogs, in a folder with no table: a score of 0 gets no place.
 mkdir "$work/dialogs"
-start_program "$work/dialogs"
-/usr/bin/python3 "$here/screen_reader_game.py" dialogs "$win" "$checker" "$work/dialogs" || fail "see above"
-quit_program
+play "$work/dialogs" dialogs
 echo "screen reader: ok"

@@ -5,7 +5,12 @@ The board is the table the program exposes; the cursor is whatever reports focus
 is the notification object appearing (what Orca speaks). Two parts, one per program run:
   game     a whole game to a full board, then the name dialog and the winners' table by keys;
   dialogs  the about box, undo, a new game, and a game finished with no place (the message box).
-Usage: screen_reader_game.py PART WINDOW_ID SCREEN_CHECK WORK_DIR
+What the events should make a screen reader say is written to WORK_DIR/expected_speech.txt; the
+part "orca" checks it against what Orca, run beside the program with its speech sent to its debug
+log, said.
+  short    with Orca running: three arrows, one move, the about box, a game with no place.
+Usage: screen_reader_game.py game|dialogs|short WINDOW_ID SCREEN_CHECK WORK_DIR [orca]
+       screen_reader_game.py orca EXPECTED_SPEECH ORCA_LOG
 """
 import re
 import subprocess
@@ -16,7 +21,8 @@ from collections import deque
 import pyatspi
 from gi.repository import GLib
 
-PART, WIN, CHECKER, WORK = sys.argv[1:5]
+PART = sys.argv[1]
+WITH_ORCA = len(sys.argv) > 5 and sys.argv[5] == "orca"
 COLOURS = ["красный", "зелёный", "синий", "фиолетовый", "голубой", "коричневый", "жёлтый"]
 CELL_NAME = re.compile(r"^ряд (\d), столбец (\d): (пусто|(\S+) шар)(, выбран)?$")
 BALL_LIST = re.compile(r"ряд (\d), столбец (\d): (\S+?)[;.]")
@@ -75,6 +81,8 @@ def until(predicate, seconds, what):
 
 def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True, timeout=10)
+    if WITH_ORCA:
+        pump(0.6)  # a player's pace: Orca drops a focus that has already moved on
 
 
 def is_notice(e):
@@ -82,13 +90,35 @@ def is_notice(e):
 
 
 notices = []  # every notice seen, in order; the checks below take them as they come
+to_be_spoken = []  # what Orca should say, in order
+
+
+def say(text):
+    to_be_spoken.append(text)
+
+
+def check_orca(expected_file, log_file):
+    """Everything the events promised, in Orca's speech, in the same order."""
+    with open(expected_file, encoding="utf-8") as f:
+        expected = [line.rstrip("\n") for line in f]
+    with open(log_file, encoding="utf-8", errors="replace") as f:
+        spoken = [line.split("SPEECH OUTPUT: '", 1)[1] for line in f if "SPEECH OUTPUT: '" in line]
+    i, at = 0, 0  # utterance, and where in it the last thing said ended
+    for n, want in enumerate(expected):
+        while i < len(spoken) and spoken[i].find(want, at) < 0:
+            i, at = i + 1, 0
+        if i == len(spoken):
+            fail("Orca did not say %r (thing %d of %d) after %s" %
+                 (want, n + 1, len(expected), expected[max(0, n - 3):n]))
+        at = spoken[i].find(want, at) + len(want)
+    print("Orca said all %d things expected, in order (%d utterances)" % (len(expected), len(spoken)), flush=True)
 
 
 def next_notice(seconds, what):
     """The next turn notice: the notification object appearing."""
-    if notices:
-        return notices.pop(0)
-    wait_for(is_notice, seconds, what)
+    if not notices:
+        wait_for(is_notice, seconds, what)
+    say(notices[0])
     return notices.pop(0)
 
 
@@ -203,8 +233,9 @@ def window_of(acc):
     return None
 
 
-def focus_in(title, role, name, what):
-    """Waits for the focus to arrive in the window `title`; it must be on `role` `name`."""
+def focus_in(title, role, name, what, reads=()):
+    """Waits for the focus to arrive in the window `title`; it must be on `role` `name`. A screen
+    reader says the title, what the window `reads` out, and the focused object."""
     def arrived(e):
         w = window_of(e[4]) if e[0] == "object:state-changed:focused" and e[1] == 1 else None
         return w is not None and w.name == title
@@ -213,6 +244,10 @@ def focus_in(title, role, name, what):
         fail("%s opens with the focus on a %s named %r" % (what, e[2], e[3]))
     if not e[4].getState().contains(pyatspi.STATE_FOCUSED):
         fail("the focus of %s does not report the focused state" % what)
+    for text in (title,) + tuple(reads) + (name,):
+        say(text)
+    if WITH_ORCA:
+        pump(1.5)  # the player listens to the window before answering it
     return window_of(e[4])
 
 
@@ -220,7 +255,7 @@ def expect_focus(cell, board, selected, back=False):
     """The focus event of the last key: the table cell at the cursor, named after the board.
     `back`: coming back from a dialog, where Qt first focuses the board's container."""
     e = wait_for(lambda e: e[0] == "object:state-changed:focused" and e[1] == 1
-                 and (not back or e[2] == "table cell"), 3, "focus event for cell %d" % cell)
+                 and (not back or e[2] == "table cell"), 10, "focus event for cell %d" % cell)
     _, _, role, name, source = e
     if role != "table cell":
         fail("the focused object is a %s (%r), not a table cell" % (role, name))
@@ -235,6 +270,7 @@ def expect_focus(cell, board, selected, back=False):
     pr, pc, colour, sel = parse(name)
     if (pr, pc) != (r, c) or colour != board[cell] or sel != (cell == selected):
         fail("focused cell named %r, the board holds %d there" % (name, board[cell]))
+    say(name)
 
 
 def walk_to(cursor, target, board, selected):
@@ -389,7 +425,7 @@ def play_move(app, board, selected, cursor):
         key("space")
         keys += 1
         # The selected state changes on the focused cell: Orca says "selected" after Space.
-        e = wait_for(lambda e: e[0] == "object:state-changed:selected" and e[1] == 1, 3,
+        e = wait_for(lambda e: e[0] == "object:state-changed:selected" and e[1] == 1, 10,
                      "selection of cell %d" % f)
         cell = e[4]
         states = cell.getState()
@@ -397,6 +433,7 @@ def play_move(app, board, selected, cursor):
             fail("cell %d was selected, the ball pressed and focused was %d" % (cell.getIndexInParent(), f))
         if parse(cell.name) != (f // 9, f % 9, board[f], True):
             fail("the selected ball is named %r" % cell.name)
+        say("selected")
         selected = f
     cursor, n = walk_to(cursor, t, board, selected)
     keys += n
@@ -450,11 +487,13 @@ def part_game(app, frame):
     key("O", "r", "c", "a", "Return")
 
     # The winners' table: the new entry's place is told, its OK has the focus; Return closes it.
-    table_dialog = focus_in("Таблица победителей", "push button", "OK", "the winners' table")
+    first = "Место 1: Orca, %d, ваше место" % score_of(app)
+    table_dialog = focus_in("Таблица победителей", "push button", "OK", "the winners' table",
+                            reads=(first, "Место 2: Neg, -5", "Место 15: 0"))
     if table_dialog.description != "Ваше место: 1.":
         fail("the table does not tell the new entry's place: %r" % table_dialog.description)
     labels = [l.name for l in all_of(table_dialog, "label")]
-    if "1, ваше место" not in labels or not any(n.startswith("Orca") for n in labels):
+    if first not in labels or not any(n.startswith("Orca") for n in labels):
         fail("the new entry does not read as the player's: %s" % labels[:6])
     key("Return")
     # Back on the board: the cursor's cell has the focus again, and the record is the score.
@@ -468,9 +507,44 @@ def part_game(app, frame):
 
 def menu(opener, item):
     """A menu command by its access keys (Cyrillic keysyms); the item's key once the menu is up."""
-    key(opener)
-    pump(0.4)
+    def menu_open():
+        return any(m.getState().contains(pyatspi.STATE_SHOWING) for m in all_of(frame, "popup menu"))
+    # Behind Orca, Qt 6.4 hands each key to the accessibility bus first and, when the answer is
+    # late, can lose one: the player, hearing no menu, presses the keys again.
+    for _ in range(3):
+        key(opener)
+        end = time.monotonic() + 4
+        while not menu_open() and time.monotonic() < end:
+            pump(0.05)
+        if menu_open():
+            break
+        print("the menu did not open on %s; pressed again" % opener, flush=True)
+        key("Escape")
+    else:
+        fail("the menu did not open on %s" % opener)
     key(item)
+
+
+def part_short(app, frame):
+    board, selected, _ = read_board(whole=True)
+    key("Up"); expect_focus(40, board, selected)
+    key("Left"); expect_focus(39, board, selected)
+    key("Down"); expect_focus(48, board, selected)
+    board, selected, cursor, _, _ = play_move(app, board, selected, 48)
+    menu("alt+Cyrillic_es", "Cyrillic_o")
+    focus_in("О программе", "push button", "OK", "the about box", reads=("Игра Zanbo для Windows 95",))
+    key("Escape")
+    expect_focus(cursor, board, selected, back=True)
+    # The game finished with no place: the message box and the table read out.
+    menu("alt+Cyrillic_i", "Cyrillic_ze")
+    focus_in("Игра окончена", "push button", "OK", "the message box",
+             reads=("Вы не попали в таблицу победителей.",))
+    key("Return")
+    focus_in("Таблица победителей", "push button", "OK", "the winners' table",
+             reads=("Место 1: 0", "Место 15: 0"))
+    key("Return")
+    expect_focus(cursor, board, -1, back=True)
+    pump(1)
 
 
 def part_dialogs(app, frame):
@@ -479,7 +553,8 @@ def part_dialogs(app, frame):
 
     # The about box reads its lines, its OK has the focus, Esc closes it.
     menu("alt+Cyrillic_es", "Cyrillic_o")
-    about = focus_in("О программе", "push button", "OK", "the about box")
+    about = focus_in("О программе", "push button", "OK", "the about box",
+                     reads=("Игра Zanbo для Windows 95", "версия 2.5"))
     lines = [l.name for l in all_of(about, "label")]
     if lines[:2] != ["Игра Zanbo для Windows 95", "версия 2.5"]:
         fail("the about box reads %s" % lines)
@@ -508,7 +583,8 @@ def part_dialogs(app, frame):
     # Finished at once with no points: the message box says so and has the focus, then the table
     # with no place for the player.
     menu("alt+Cyrillic_i", "Cyrillic_ze")
-    box = focus_in("Игра окончена", "push button", "OK", "the message box")
+    box = focus_in("Игра окончена", "push button", "OK", "the message box",
+                   reads=("Вы не попали в таблицу победителей.",))
     texts = [l.name for l in all_of(box, "label")]
     if box.getRoleName() != "alert" or "Вы не попали в таблицу победителей." not in texts:
         fail("the message box is a %s with %s" % (box.getRoleName(), texts))
@@ -520,7 +596,16 @@ def part_dialogs(app, frame):
     expect_focus(cursor, board, -1, back=True)
 
 
+if PART == "orca":
+    check_orca(sys.argv[2], sys.argv[3])
+    sys.exit(0)
+WIN, CHECKER, WORK = sys.argv[2:5]
 app = application()
+if WITH_ORCA:
+    # Orca is up once it is on the bus; its listeners follow within a moment.
+    until(lambda: any(a is not None and a.name == "orca" for a in children(pyatspi.Registry.getDesktop(0))),
+          30, "Orca is not on the accessibility bus")
+    pump(2)
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
                                        "object:state-changed:selected", "object:state-changed:showing")
 frame = find(app, "frame", "Игра Zanbo для Windows 95")
@@ -531,5 +616,8 @@ if table is None or status is None:
 subprocess.run(["xdotool", "windowfocus", "--sync", WIN], check=True, timeout=10)
 pump(0.5)
 events.clear()
-{"game": part_game, "dialogs": part_dialogs}[PART](app, frame)
+{"game": part_game, "dialogs": part_dialogs, "short": part_short}[PART](app, frame)
+menu("alt+Cyrillic_i", "Cyrillic_ve")  # "Выход": the program saves and ends
+with open("%s/expected_speech.txt" % WORK, "w", encoding="utf-8") as f:
+    f.writelines(text + "\n" for text in to_be_spoken)
 print("screen reader %s: ok" % PART, flush=True)

@@ -34,7 +34,7 @@ QString count_text(int n, const char* one, const char* few, const char* many) {
 board_speech::board_speech() { sprites_.fill(empty_tile); }
 
 bool board_speech::shows_selected(int cell) const {
-  return cell == selected_ && shown_colour(sprites_[cell]) != 0;
+  return cell >= 0 && cell == selected_ && shown_colour(sprites_[cell]) != 0;
 }
 
 QString board_speech::name(int cell) const {
