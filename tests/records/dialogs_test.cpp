@@ -300,5 +300,25 @@ TEST(Dialogs, CentredOverTheOwner) {
   EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 2);
 }
 
+// A screen reader reads each row of the table from its place label, the new place in words.
+TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
+  winners_list winners{};
+  for (auto& w : winners) w.name = QString(20, u' ');
+  winners[0] = {QStringLiteral("Ann") + QString(17, u' '), 12};
+  winners[1] = {QStringLiteral("Иван Петров") + QString(9, u' '), -3};
+  table_form placed(nullptr, winners, 1);
+  EXPECT_EQ(label(&placed, "number_label", 0)->accessibleName(), QStringLiteral("Место 1: Ann, 12"));
+  EXPECT_EQ(label(&placed, "number_label", 1)->accessibleName(),
+            QStringLiteral("Место 2: Иван Петров, -3, ваше место"));
+  EXPECT_EQ(label(&placed, "number_label", 14)->accessibleName(), QStringLiteral("Место 15: 0"));
+  EXPECT_EQ(placed.accessibleDescription(), QStringLiteral("Ваше место: 2."));
+  table_form from_menu(nullptr, winners, -1);
+  EXPECT_EQ(from_menu.accessibleDescription(), QString());
+  EXPECT_EQ(label(&from_menu, "number_label", 1)->accessibleName(), QStringLiteral("Место 2: Иван Петров, -3"));
+
+  playername_form names(nullptr);
+  EXPECT_EQ(names.findChild<QLineEdit*>()->accessibleName(), QStringLiteral("Имя игрока"));
+}
+
 }  // namespace
 }  // namespace zanbo
