@@ -89,6 +89,10 @@ play() {
 }
 
 if [ -n "$with_orca" ]; then
+  # Orca runs once per user on a machine, whatever the session: runs of this test take turns.
+  exec 9>"${TMPDIR:-/tmp}/zanbo-orca-$(id -u).lock"
+  flock -w 150 9 || fail "another run of this test kept Orca for too long"
+  pgrep -u "$(id -u)" -x orca >/dev/null && fail "an Orca of this user is running already; this test needs its own"
   mkdir "$work/orca"
   play "$work/orca" short
   /usr/bin/python3 "$here/screen_reader_game.py" orca "$work/orca/expected_speech.txt" "$work/orca/orca.log" ||
