@@ -169,8 +169,8 @@ board_widget::board_widget(QWidget* client) : QWidget(client) {
   (void)factory_installed;
   setObjectName(QStringLiteral("board"));
   // Covers the client area so the cells keep their places in it; paints nothing of its own.
+  // Not transparent for the mouse: that would hide the cells' presses too.
   setGeometry(0, 0, client->width(), client->height());
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   lower();
   status_ = new board_status(client);
   client->installEventFilter(this);

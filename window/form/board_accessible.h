@@ -27,8 +27,8 @@ class board_status final : public QWidget {
   QString notice_;
 };
 
-// The board's container in the window: the cells are its children. It draws nothing and takes no
-// mouse input; it exists so that the accessibility tree has a table with the cells in it.
+// The board's container in the window: the cells are its children. It draws nothing and leaves
+// presses to the cells; it exists so that the accessibility tree has a table with the cells in it.
 class board_widget final : public QWidget {
   Q_OBJECT
 
