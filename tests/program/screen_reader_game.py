@@ -4,7 +4,8 @@
 The board is the table the program exposes; the cursor is whatever reports focus; a turn's news
 is the notification object appearing (what Orca speaks). Two parts, one per program run:
   game     a whole game to a full board, then the name dialog and the winners' table by keys;
-  dialogs  the about box, undo, a new game, and a game finished with no place (the message box).
+  dialogs  the about box, a move by the mouse and its undo, a new game, and a game finished with
+           no place (the message box).
 What the events should make a screen reader say is written to WORK_DIR/expected_speech.txt; the
 part "orca" checks it against what Orca, run beside the program with its speech sent to its debug
 log, said.
@@ -271,6 +272,13 @@ def expect_focus(cell, board, selected, back=False):
     if (pr, pc) != (r, c) or colour != board[cell] or sel != (cell == selected):
         fail("focused cell named %r, the board holds %d there" % (name, board[cell]))
     say(name)
+
+
+def click_cell(k):
+    """A mouse click in the middle of cell k, where the tree says it is on the screen."""
+    ext = table.getChildAtIndex(k).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2),
+                    "click", "1"], check=True, timeout=10)
 
 
 def walk_to(cursor, target, board, selected):
@@ -561,14 +569,25 @@ def part_dialogs(app, frame):
     key("Escape")
     expect_focus(40, board, selected, back=True)
 
-    # One move, then undo: the board is as before and the undo is told.
-    before, cursor = board, 40
-    board, selected, cursor, _, _ = play_move(app, board, selected, cursor)
+    # One move by the mouse, where the tree says the cells are, then undo: the board is as before
+    # and the undo is told.
+    before = board
+    _, f, t = choose_move(board, 40)
+    click_cell(f)
+    wait_for(lambda e: e[0] == "object:state-changed:selected" and e[1] == 1, 10, "selection by a click")
+    click_cell(t)
+    text = next_notice(5, "notice of a move by the mouse")
+    board, selected, focused = read_board()
+    if board[t] != before[f] or board[f] != 0 or focused != -1:
+        fail("a click moved nothing or left the focus on the board: %r" % text)
     menu("alt+Cyrillic_i", "Cyrillic_o")
     text = next_notice(5, "notice of the undo")
     board, selected, _ = read_board()
     if board != before or not text.startswith("Ход отменён.") or "Счёт: 0." not in text:
         fail("undo: %r, the board %s" % (text, "restored" if board == before else "not restored"))
+    # The mouse hid the cursor; the next arrow shows it again in the centre.
+    key("Up"); expect_focus(40, board, selected)
+    cursor = 40
     screen_check(board, "after undo", cursor)
 
     # A new game from the menu: exactly its five balls, in the tree, on the screen and in the notice.
