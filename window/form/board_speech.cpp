@@ -10,8 +10,8 @@ namespace zanbo {
 namespace {
 
 bool is_vanishing_frame(int sprite) {
-  const int c = shown_colour(sprite);
-  return c != 0 && (sprite == medium_ball(c) || sprite == small_ball(c));
+  const ball_size size = size_of_sprite(sprite);
+  return size == ball_size::medium || size == ball_size::small;
 }
 
 QString where(int cell) {
@@ -34,11 +34,11 @@ QString count_text(int n, const char* one, const char* few, const char* many) {
 board_speech::board_speech() { sprites_.fill(empty_tile); }
 
 bool board_speech::shows_selected(int cell) const {
-  return cell >= 0 && cell == selected_ && shown_colour(sprites_[cell]) != 0;
+  return cell >= 0 && cell == selected_ && colour_of_sprite(sprites_[cell]) != 0;
 }
 
 QString board_speech::name(int cell) const {
-  return cell_name(cell, shown_colour(sprites_[cell]), shows_selected(cell));
+  return cell_name(cell, colour_of_sprite(sprites_[cell]), shows_selected(cell));
 }
 
 void board_speech::begin(turn t) {
@@ -54,8 +54,8 @@ void board_speech::begin(turn t) {
 bool board_speech::show_cell(int cell, int sprite) {
   const int before = sprites_[cell];
   sprites_[cell] = sprite;
-  const int old_colour = shown_colour(before);
-  const int new_colour = shown_colour(sprite);
+  const int old_colour = colour_of_sprite(before);
+  const int new_colour = colour_of_sprite(sprite);
   if (old_colour == new_colour) return false;  // the blink and the first vanishing frames
   pending_ = true;
   if (new_colour != 0) {
@@ -122,7 +122,7 @@ QString board_speech::summary() {
   if (score_ != score_before_ || turn_ != turn::move) parts << QStringLiteral("Счёт: %1.").arg(score_);
   if (next_changed_) {
     QStringList colours_shown;
-    for (int s : next_) colours_shown << (s > 0 ? colour_name(shown_colour(s)) : QStringLiteral("пусто"));
+    for (int s : next_) colours_shown << (s > 0 ? colour_name(colour_of_sprite(s)) : QStringLiteral("пусто"));
     parts << QStringLiteral("Следующие: ") + colours_shown.join(QStringLiteral(", ")) + QLatin1Char('.');
   }
   landed_.clear();

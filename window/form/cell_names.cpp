@@ -13,12 +13,6 @@ QString colour_name(int colour) {
   return QString::fromUtf8(names[colour]);
 }
 
-int shown_colour(int sprite) {
-  for (int c = 1; c <= colours; ++c)
-    if (sprite == large_ball(c) || sprite == medium_ball(c) || sprite == small_ball(c)) return c;
-  return 0;
-}
-
 QString cell_name(int cell, int value, bool selected) {
   QString contents = value >= 1 && value <= colours ? colour_name(value) + QStringLiteral(" шар")
                                                     : QStringLiteral("пусто");

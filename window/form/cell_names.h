@@ -6,8 +6,6 @@
 namespace zanbo {
 
 QString colour_name(int colour);  // "красный" .. "жёлтый"; empty for 0
-// The colour of the ball a sprite shows, whatever its size; 0 for the empty tile.
-int shown_colour(int sprite);
 QString cell_name(int cell, int value, bool selected);
 QString preview_slot_name(int slot, int colour);
 QString previews_name(const std::array<int, 3>& sprites);
