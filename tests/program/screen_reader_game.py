@@ -83,7 +83,7 @@ def until(predicate, seconds, what):
 def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True, timeout=10)
     if WITH_ORCA:
-        pump(0.6)  # a player's pace: Orca drops a focus that has already moved on
+        pump(0.8)  # a player's pace: Orca drops a focus that has already moved on
 
 
 def is_notice(e):
@@ -252,9 +252,10 @@ def focus_in(title, role, name, what, reads=()):
     return window_of(e[4])
 
 
-def expect_focus(cell, board, selected, back=False):
+def expect_focus(cell, board, selected, back=False, heard=True):
     """The focus event of the last key: the table cell at the cursor, named after the board.
-    `back`: coming back from a dialog, where Qt first focuses the board's container."""
+    `back`: coming back from a dialog, where Qt first focuses the board's container. `heard`: a
+    screen reader must say it (one that lags may skip a cell the player has already left)."""
     e = wait_for(lambda e: e[0] == "object:state-changed:focused" and e[1] == 1
                  and (not back or e[2] == "table cell"), 10, "focus event for cell %d" % cell)
     _, _, role, name, source = e
@@ -271,7 +272,8 @@ def expect_focus(cell, board, selected, back=False):
     pr, pc, colour, sel = parse(name)
     if (pr, pc) != (r, c) or colour != board[cell] or sel != (cell == selected):
         fail("focused cell named %r, the board holds %d there" % (name, board[cell]))
-    say(name)
+    if heard:
+        say(name)
 
 
 def click_cell(k):
@@ -294,7 +296,7 @@ def walk_to(cursor, target, board, selected):
             key("Down"); cursor += 9
         else:
             key("Up"); cursor -= 9
-        expect_focus(cursor, board, selected)
+        expect_focus(cursor, board, selected, heard=cursor == target)
         keys += 1
     return cursor, keys
 
