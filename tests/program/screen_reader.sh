@@ -69,8 +69,10 @@ start_program() {
   orca_pid=$!
 }
 
-# quit_program: the play has chosen "Выход"; the program saves and ends.
+# quit_program: the play has chosen "Выход" (with Orca: the close box, by the window manager); the
+# program saves and ends.
 quit_program() {
+  [ -n "$with_orca" ] && wmctrl -i -c "$win"
   for _ in $(seq 100); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$ppid" 2>/dev/null && fail "the program did not quit through its menu"
   wait "$ppid" || fail "the program exited with an error"

@@ -248,7 +248,7 @@ def focus_in(title, role, name, what, reads=()):
     for text in (title,) + tuple(reads) + (name,):
         say(text)
     if WITH_ORCA:
-        pump(1.5)  # the player listens to the window before answering it
+        pump(3)  # the player listens to the window before answering it
     return window_of(e[4])
 
 
@@ -377,10 +377,11 @@ def check_notice(text, before, after, moved_from, moved_to, points, app):
     landed = BALL_LIST.findall(text.split("Новые шары: ")[1].split(".")[0] + ".") \
         if "Новые шары: " in text else []
     removed = re.search(r"Убрано (\d+) (шар|шара|шаров)(, \+(\d+) (очко|очка|очков))?\.", text)
-    told = {}
+    told = {}  # cell: the colour of the last ball told landing there
     for r, c, colour in landed:
         k = (int(r) - 1) * 9 + int(c) - 1
-        if before[k] != 0 or k in told:
+        # A cell that held a ball takes a new one only once a run has gone from it this turn.
+        if (before[k] != 0 or k in told) and not removed:
             fail("a ball told landing on a cell that held one: %r" % text)
         told[k] = COLOURS.index(colour) + 1
     appeared = {k for k in range(81) if before[k] == 0 and after[k] != 0}
@@ -392,8 +393,8 @@ def check_notice(text, before, after, moved_from, moved_to, points, app):
     balls_before = 81 - before.count(0)
     balls_after = 81 - after.count(0)
     n = int(removed.group(1)) if removed else 0
-    if balls_after != balls_before + len(told) - n:
-        fail("%d balls then %d, %d landed and %d told removed: %r" % (balls_before, balls_after, len(told), n, text))
+    if balls_after != balls_before + len(landed) - n:
+        fail("%d balls then %d, %d landed and %d told removed: %r" % (balls_before, balls_after, len(landed), n, text))
     if removed:
         if removed.group(2) != plural(n, "шар", "шара", "шаров") or n < 5:
             fail("a removal told wrong: %r" % text)
@@ -638,7 +639,11 @@ subprocess.run(["xdotool", "windowfocus", "--sync", WIN], check=True, timeout=10
 pump(0.5)
 events.clear()
 {"game": part_game, "dialogs": part_dialogs, "short": part_short}[PART](app, frame)
-menu("alt+Cyrillic_i", "Cyrillic_ve")  # "Выход": the program saves and ends
+# "Выход": the program saves and ends. Behind Orca the window's close box is used instead: Qt 6.4
+# keeps each key it has handed to the accessibility bus until the answer comes, and the key that
+# ends the program would be left unanswered (a leak at exit, nothing a player notices).
+if not WITH_ORCA:
+    menu("alt+Cyrillic_i", "Cyrillic_ve")
 with open("%s/expected_speech.txt" % WORK, "w", encoding="utf-8") as f:
     f.writelines(text + "\n" for text in to_be_spoken)
 print("screen reader %s: ok" % PART, flush=True)
