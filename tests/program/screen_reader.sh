@@ -69,10 +69,24 @@ start_program() {
   orca_pid=$!
 }
 
+# orca_settle: Orca speaks from a queue of its own; on a loaded machine it can be seconds behind the
+# program, and what it has not yet spoken when the program ends is never spoken. Wait until its CPU time
+# stands still for a second (at most 30 s).
+orca_settle() {
+  local last="" now _
+  for _ in $(seq 30); do
+    now=$(awk '{print $14 + $15}' "/proc/$orca_pid/stat" 2>/dev/null) || return 0
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 1
+  done
+  return 0
+}
+
 # quit_program: the play has chosen "Выход" (with Orca: the close box, by the window manager); the
 # program saves and ends.
 quit_program() {
-  [ -n "$with_orca" ] && wmctrl -i -c "$win"
+  [ -n "$with_orca" ] && orca_settle && wmctrl -i -c "$win"
   for _ in $(seq 100); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$ppid" 2>/dev/null && fail "the program did not quit through its menu"
   wait "$ppid" || fail "the program exited with an error"
