@@ -573,7 +573,10 @@ def part_dialogs(app, frame):
     click_cell(t)
     text = next_notice(5, "notice of a move by the mouse")
     board, selected, focused = read_board()
-    if board[t] != before[f] or board[f] != 0 or focused != -1:
+    # A new ball may land on the cell the ball has just left.
+    news = text.split("Новые шары: ")[1].split(".")[0] + "." if "Новые шары: " in text else ""
+    landed = {(int(r) - 1) * 9 + int(c) - 1 for r, c, _ in BALL_LIST.findall(news)}
+    if board[t] != before[f] or (board[f] != 0 and f not in landed) or focused != -1:
         fail("a click moved nothing or left the focus on the board: %r" % text)
     menu("alt+Cyrillic_i", "Cyrillic_o")
     text = next_notice(5, "notice of the undo")
