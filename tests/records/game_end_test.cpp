@@ -4,18 +4,12 @@
 #include <vector>
 
 #include "records/game_end.h"
+#include "tables.h"
 
 namespace zanbo {
 namespace {
 
-winners_table table_of(const std::vector<int16>& points) {
-  winners_table table;
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    table.winners[k].points = points[k];
-    assign_name(table.winners[k], QStringLiteral("p") + QString::number(k));
-  }
-  return table;
-}
+using test::table_of;
 
 TEST(PlaceSearch, FirstFromTheTopWithStrictlyFewerPoints) {
   const struct {

@@ -5,20 +5,14 @@
 #include <vector>
 
 #include "records/game_end.h"
+#include "tables.h"
 #include "records/own_entries.h"
 #include "records/table_format.h"
 
 namespace zanbo {
 namespace {
 
-winners_table table_of(const std::vector<int16>& points) {
-  winners_table table;
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    table.winners[k].points = points[k];
-    assign_name(table.winners[k], QStringLiteral("p") + QString::number(k));
-  }
-  return table;
-}
+using test::table_of;
 
 // The file as another game's read would see it after `table` was written.
 winners_table reread(const winners_table& table) { return winners_table{parse_table(table_bytes(table)), false}; }
