@@ -10,6 +10,7 @@ here=$(dirname "$(readlink -f "$0")")
 . "$here/../../scripts/xvfb.sh"
 . "$here/../../scripts/pulse.sh"
 . "$here/../support/board.sh"
+exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}  # set by the build: longer where sanitizers scan at exit
 prog=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 board_checker=$(readlink -f "$3")
@@ -83,10 +84,10 @@ play_game() {
     fail "the move went otherwise: $before balls, then $after; cell $board_to shows ${board_cells[$board_to]}, not $moved"
   board_quit
   quit_at=$(now_ms)
-  while kill -0 "$pid" 2>/dev/null && [ $(( $(now_ms) - quit_at )) -le 2000 ]; do sleep 0.01; done
+  while kill -0 "$pid" 2>/dev/null && [ $(( $(now_ms) - quit_at )) -le "$exit_limit_ms" ]; do sleep 0.01; done
   took=$(( $(now_ms) - quit_at ))
   if kill -0 "$pid" 2>/dev/null; then
-    fail "still running 2 s after the quit"
+    fail "still running $exit_limit_ms ms after the quit"
     return
   fi
   wait "$pid" || fail "exit status $?"

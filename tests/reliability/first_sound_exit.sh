@@ -14,8 +14,7 @@ prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 runs=$3
 parallel=${4:-12}
-# A sanitizer build scans for leaks at exit, which takes about a second of its own.
-exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}
+exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}  # set by the build: longer where sanitizers scan at exit
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
