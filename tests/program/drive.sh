@@ -86,10 +86,11 @@ game_menu() {
 # "Закончить": the second item of "Игра".
 game_finish() { game_menu 0 Down Down Return; }
 
-# wait_dialog TITLE: waits up to 5 s for the current game's dialog, then gives it the keyboard.
+# wait_dialog TITLE: waits up to 15 s for the current game's dialog (a sanitizer build on a loaded
+# machine needs several), then gives it the keyboard.
 wait_dialog() {
   local w=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(game_window "$1")
     [ -n "$w" ] && break
     sleep 0.05
