@@ -4,6 +4,7 @@
 # one null sink ("zanbo_null", its monitor "zanbo_null.monitor"), no idle exit. Exports PULSE_SERVER
 # and PULSE_RUNTIME_PATH so every client of this shell uses it and nothing else (no autospawn, no
 # system daemon), and sets pulse_pid. pulse_stop ends it; call it from the caller's EXIT trap.
+. "$(dirname "${BASH_SOURCE[0]}")/await.sh"
 pulse_pid=""
 pulse_dir=""
 
@@ -30,7 +31,7 @@ pulse_start() {
   pulse_pid=$!
   export PULSE_SERVER="unix:$socket"
   local _
-  for _ in $(seq 100); do
+  for _ in $(seq $((wait_seconds * 10))); do
     if pactl info >/dev/null 2>&1; then
       pactl set-default-sink zanbo_null >/dev/null 2>&1 || true
       return 0

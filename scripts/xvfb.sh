@@ -6,6 +6,7 @@
 # program that connects in that moment. Window titles are Russian: read them as UTF-8 whatever the
 # caller's locale.
 export LC_ALL=C.UTF-8
+. "$(dirname "${BASH_SOURCE[0]}")/await.sh"
 xvfb_pid=""
 
 xvfb_start() {

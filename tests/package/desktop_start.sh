@@ -63,13 +63,8 @@ run_game() {
   (cd "$dir" && exec env "${envs[@]}" PATH="$games:/usr/bin:/bin" QT_QPA_PLATFORM=xcb "$@") \
     >"$work/output.log" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name 'Zanbo' 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "the window did not appear"
+  win=$(await_window "$pid" '^Игра Zanbo') ||
+    fail "the window did not appear$(kill -0 "$pid" 2>/dev/null || echo ': the program ended first')"
   sleep 0.5
   # Open "Игра", step up to its last item "Выход", press Enter (no window manager: frame = client).
   eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -78,8 +73,7 @@ run_game() {
   xdotool key Up
   sleep 0.2
   xdotool key Return
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not quit through its menu"
+  await_exit "$pid" || fail "the program did not quit through its menu"
   wait "$pid" || fail "the program exited with an error"
   pid=""
 }

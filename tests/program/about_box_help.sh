@@ -12,14 +12,9 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
 x() { timeout 5 xdotool "$@"; }
-# wait_for TITLE: the id of the visible window whose name starts with TITLE, within 5 s.
+# wait_for TITLE: the id of the program's visible window whose name starts with TITLE.
 wait_for() {
-  local w=""
-  for _ in $(seq 50); do
-    w=$(x search --onlyvisible --name "^$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
+  await_window "$pid" "^$1" && return 0
   fail "no window '$1'; windows: $(x search --onlyvisible --name '' getwindowname %@ | paste -sd'|')"
 }
 shot() { import -window "$1" "$2" || fail "no screenshot of window $1"; }
@@ -66,13 +61,12 @@ echo "help window took keys beside the open about box ($moved pixels changed)"
 # OK closes the box; then the game quits through its menu ("Игра", its last item).
 eval "$(x getwindowgeometry --shell "$box" | sed 's/^/box_/')"
 x mousemove $((box_X + 256)) $((box_Y + 20)) click 1
-for _ in $(seq 50); do x search --onlyvisible --name '^О программе' >/dev/null 2>&1 || break; sleep 0.1; done
-! x search --onlyvisible --name '^О программе' >/dev/null 2>&1 || fail "OK did not close the about box"
+box_closed() { ! x search --onlyvisible --name '^О программе' >/dev/null 2>&1; }
+await box_closed || fail "OK did not close the about box"
 x mousemove $((X + 20)) "$menu_y" click 1
 sleep 0.4
 x key Up Return
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not quit through its menu"
+await_exit "$pid" || fail "the program did not quit through its menu"
 wait "$pid" || fail "the program exited with an error"
 pid=""
 echo "about box and help: ok"

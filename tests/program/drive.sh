@@ -23,17 +23,12 @@ game_use() {
 
 # game_start DIR [N]: starts the program in DIR and waits for its main window.
 game_start() {
-  local dir=$1 n=${2:-0} win="" X Y WIDTH HEIGHT SCREEN
+  local dir=$1 n=${2:-0} win X Y WIDTH HEIGHT SCREEN
   (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$dir/output.log" 2>&1 &
   G_PID[$n]=$!
   G_DIR[$n]=$dir
   game_use "$n"
-  for _ in $(seq 100); do
-    win=$(x search --all --onlyvisible --pid "$game_pid" --name '^Игра Zanbo' 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "game $n: the window did not appear"
+  win=$(await_window "$game_pid" '^Игра Zanbo') || fail "game $n: the window did not appear"
   G_WIN[$n]=$win
   eval "$(x getwindowgeometry --shell "$win")"
   G_X[$n]=$X
@@ -59,7 +54,7 @@ game_window() {
 game_menu_open() {
   local title_x i
   title_x=$((G_X[game_n] + ($1 == 0 ? 20 : $1 == 1 ? 90 : 170)))
-  for i in $(seq 0 99); do
+  for i in $(seq 0 $((wait_seconds * 20 - 1))); do
     if [ $((i % 20)) -eq 0 ]; then
       x mousemove "$title_x" $((G_Y[game_n] + G_MENU[game_n] / 2)) click 1
     fi
@@ -76,44 +71,29 @@ game_menu() {
   shift
   game_menu_open "$m"
   x key --delay 50 "$@"
-  for _ in $(seq 100); do
-    [ -z "$(game_window winzanbo)" ] && return 0
-    sleep 0.05
-  done
-  fail "game $game_n: menu $m did not close"
+  wait_gone winzanbo || fail "game $game_n: menu $m did not close"
 }
 
 # "Закончить": the second item of "Игра".
 game_finish() { game_menu 0 Down Down Return; }
 
-# wait_dialog TITLE: waits up to 15 s for the current game's dialog (a sanitizer build on a loaded
-# machine needs several), then gives it the keyboard.
+shown() { [ -n "$(game_window "$1")" ]; }
+hidden() { [ -z "$(game_window "$1")" ]; }
+
+# wait_dialog TITLE: waits for the current game's dialog, then gives it the keyboard.
 wait_dialog() {
-  local w=""
-  for _ in $(seq 300); do
-    w=$(game_window "$1")
-    [ -n "$w" ] && break
-    sleep 0.05
-  done
-  [ -n "$w" ] || return 1
-  x windowfocus "$w" 2>/dev/null || true
+  await shown "$1" || return 1
+  x windowfocus "$(game_window "$1")" 2>/dev/null || true
   sleep 0.2
 }
 
-# wait_gone TITLE: waits up to 5 s until the current game shows no window of that name.
-wait_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(game_window "$1")" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# wait_gone TITLE: waits until the current game shows no window of that name.
+wait_gone() { await hidden "$1"; }
 
 # game_wait_exit WHAT: the current game must end by itself within 10 s with status 0.
 game_wait_exit() {
   local rc=0
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "$1: the program did not end"
+  await_exit "$game_pid" || fail "$1: the program did not end"
   wait "$game_pid" || rc=$?
   G_PID[$game_n]=""
   [ "$rc" -eq 0 ] || fail "$1: exit status $rc"

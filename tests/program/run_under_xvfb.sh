@@ -18,13 +18,7 @@ disp=$DISPLAY
 (cd "$work" && DISPLAY=$disp QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$prog") >"$work/output.log" 2>&1 &
 ppid=$!
 
-win=""
-for _ in $(seq 100); do
-  win=$(DISPLAY=$disp xdotool search --onlyvisible --name 'Zanbo' 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "the window did not appear"
+win=$(await_window "$ppid" '^Игра Zanbo') || fail "the window did not appear"
 sleep 1
 
 shot="$work/shot.png"
@@ -52,8 +46,7 @@ sleep 0.5
 DISPLAY=$disp xdotool key Up
 sleep 0.2
 DISPLAY=$disp xdotool key Return
-for _ in $(seq 50); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$ppid" 2>/dev/null; then fail "the program did not quit through its menu"; fi
+await_exit "$ppid" || fail "the program did not quit through its menu"
 wait "$ppid" || fail "the program exited with an error"
 
 [ -f "$work/winzanbo.tbl" ] || fail "winzanbo.tbl was not created"

@@ -31,13 +31,13 @@ export HOME=$work XDG_RUNTIME_DIR=$work
 # The accessibility bus and its registry, as a desktop session starts them.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
-for _ in $(seq 50); do
-  # Asked without activation, so no second launcher starts.
+# Asked without activation, so no second launcher starts.
+a11y_bus_up() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
-  sleep 0.1
-done
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
+await a11y_bus_up || fail "the accessibility bus did not come up"
 # The menus' Cyrillic access letters get keys of their own. Otherwise xdotool remaps a spare key
 # for each press and maps it back at once, and a program that reads the press late (under load,
 # or behind Orca) finds another letter on that key.
@@ -50,19 +50,14 @@ done
 # A window manager gives the focus back to the game when a dialog closes, as on a desktop.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+await wm_up || fail "openbox did not come up"
 
 # start_program FOLDER: the program in FOLDER, its window id in $win.
 start_program() {
   (cd "$1" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb exec "$prog") >"$1/output.log" 2>&1 &
   ppid=$!
-  win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name 'Zanbo' 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "the window did not appear"
+  win=$(await_window "$ppid" '^Игра Zanbo') || fail "the window did not appear"
   [ -n "$with_orca" ] || return 0
   # Orca, as a blind player runs it (no braille display); what it says is read from its log.
   orca -d braille --debug-file "$1/orca.log" >"$1/orca.out" 2>&1 &
@@ -87,8 +82,7 @@ orca_settle() {
 # program saves and ends.
 quit_program() {
   [ -n "$with_orca" ] && orca_settle && wmctrl -i -c "$win"
-  for _ in $(seq 100); do kill -0 "$ppid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$ppid" 2>/dev/null && fail "the program did not quit through its menu"
+  await_exit "$ppid" || fail "the program did not quit through its menu"
   wait "$ppid" || fail "the program exited with an error"
   ppid=""
   # Orca writes its log out as it ends.

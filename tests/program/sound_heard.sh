@@ -40,8 +40,7 @@ pulse_start "$work/pulse.log" || { cat "$work/pulse.log"; exit 1; }
 parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
 rec_pid=$!
 # The null sink's monitor delivers its first data a while after a recorder connects.
-for _ in $(seq 500); do [ -s "$rec" ] && break; sleep 0.01; done
-[ -s "$rec" ] || { echo "FAIL: the monitor records nothing"; exit 1; }
+await test -s "$rec" || { echo "FAIL: the monitor records nothing"; exit 1; }
 
 check() {  # check TITLE FROM TO EXPECTATION...
   local title=$1
@@ -82,7 +81,7 @@ play_game() {
   after=$(board_balls)
   [ "$before" -eq 5 ] && [ "$after" -eq 8 ] && [ "${board_cells[$board_to]}" = "$moved" ] ||
     fail "the move went otherwise: $before balls, then $after; cell $board_to shows ${board_cells[$board_to]}, not $moved"
-  board_quit
+  board_quit || { fail "the menu \"Игра\" did not open"; return; }
   quit_at=$(now_ms)
   while kill -0 "$pid" 2>/dev/null && [ $(( $(now_ms) - quit_at )) -le "$exit_limit_ms" ]; do sleep 0.01; done
   took=$(( $(now_ms) - quit_at ))

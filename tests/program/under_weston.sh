@@ -3,6 +3,7 @@
 # Starts weston with its headless back end in a runtime folder of its own and runs COMMAND as a client
 # of it on Qt's Wayland platform; the compositor must still be running when COMMAND ends.
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../../scripts/await.sh"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 weston_pid=""
@@ -13,8 +14,7 @@ socket=zanbo-weston
 weston --backend=headless-backend.so --no-config --socket=$socket --idle-time=0 --width=1024 --height=768 \
   --log="$runtime/weston.log" &
 weston_pid=$!
-for _ in $(seq 100); do [ -S "$runtime/$socket" ] && break; sleep 0.1; done
-if [ ! -S "$runtime/$socket" ]; then
+if ! await test -S "$runtime/$socket"; then
   echo "FAIL: weston did not start"
   cat "$runtime/weston.log"
   exit 1

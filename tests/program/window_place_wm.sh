@@ -43,8 +43,8 @@ case $wm in
   *) fail "unknown window manager" ;;
 esac
 wm_pid=$!
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || fail "the window manager did not come up"
+wm_up() { wmctrl -m >/dev/null 2>&1; }
+await wm_up || fail "the window manager did not come up"
 echo "window manager: $(wmctrl -m | sed -n 's/^Name: //p')"
 
 # The frame's top-left corner of window $1 as "X Y", with what it was read from, on stdout: the
@@ -74,7 +74,7 @@ frame_of() {
 settled_frame() {
   local last="" now same=0
   rm -f "$work/first_seen"
-  for _ in $(seq 100); do
+  for _ in $(seq $((wait_seconds * 10))); do
     if now=$(frame_of "$1"); then
       [ -f "$work/first_seen" ] || echo "${now%% client*}" >"$work/first_seen"
       if [ "$now" = "$last" ]; then
@@ -104,12 +104,7 @@ one_start() {
   read_y=$(ini_value StartY)
   (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$work/program.log" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do
-    win=$(wmctrl -lp 2>/dev/null | awk -v p="$pid" '$3 == p { print $1; exit }' || true)
-    [ -n "$win" ] && break
-    sleep 0.05
-  done
-  [ -n "$win" ] || fail "start $n: the window did not appear"
+  win=$(await_window "$pid" '^Игра Zanbo') || fail "start $n: the window did not appear"
   frame=$(settled_frame "$win") || fail "start $n: the frame never settled"
   local first
   first=$(cat "$work/first_seen")
@@ -132,8 +127,7 @@ one_start() {
     want_x=$((x * 15)) want_y=$((y * 15))
   fi
   wmctrl -i -c "$win"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "start $n: the program did not end on its close box"
+  await_exit "$pid" || fail "start $n: the program did not end on its close box"
   wait "$pid" || fail "start $n: the program ended with an error"
   pid=""
   local written_x written_y

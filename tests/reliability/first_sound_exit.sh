@@ -58,7 +58,12 @@ one_run() {
   # Select, move (the sound starts here), and quit through the menu while it plays.
   board_click "$board_from"
   board_click "$board_to"
-  board_quit
+  if ! board_quit; then
+    echo "FAIL the menu \"Игра\" did not open"
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return
+  fi
   local quit_at
   quit_at=$(now_ms)
   while kill -0 "$pid" 2>/dev/null && [ $(( $(now_ms) - quit_at )) -le "$exit_limit_ms" ]; do sleep 0.01; done
@@ -90,7 +95,7 @@ worker() {
   parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
   local rec_pid=$!
   # The null sink's monitor delivers its first data a while after a recorder connects.
-  for _ in $(seq 500); do [ -s "$rec" ] && break; sleep 0.01; done
+  await test -s "$rec" || true  # a silent monitor fails every run's check of its sound
   for i in $(seq "$count"); do
     one_run "$work/w$n-$i"
     rm -rf "$work/w$n-$i"

@@ -41,13 +41,7 @@ ppid_=$!
 
 x() { timeout 5 xdotool "$@"; }
 
-win=""
-for _ in $(seq 100); do
-  win=$(x search --onlyvisible --name '^Игра Zanbo' 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "the window did not appear"
+win=$(await_window "$ppid_" '^Игра Zanbo') || fail "the window did not appear"
 sleep 0.5
 main_name=$(x getwindowname "$win") || fail "the window does not answer"
 # No window manager: the frame is the client, and it stays where it was created.
@@ -109,7 +103,7 @@ move_help_aside() {
 # repeated each second in case a window that was just opening (the help viewer) took it.
 open_menu() {
   local i
-  for i in $(seq 250); do
+  for i in $(seq $((wait_seconds * 50))); do
     if [ $((i % 50)) -eq 1 ]; then
       scan
       move_help_aside
@@ -121,7 +115,7 @@ open_menu() {
     sleep 0.02
   done
   alive
-  fail "menu $1 did not open within 5 s (the program does not answer); windows: $(x search --onlyvisible --name '' getwindowname %@ | paste -sd'|')"
+  fail "menu $1 did not open within $wait_seconds s (the program does not answer); windows: $(x search --onlyvisible --name '' getwindowname %@ | paste -sd'|')"
 }
 
 # One menu command. On "Игра" only Down (New) or Up Up (the item above Exit that is enabled, or New):
@@ -156,13 +150,14 @@ arrow_keys() {
   count arrows
 }
 
+no_popup() { ! popup_open; }
+
 # A liveness probe: the program must open and close a menu, and the X server must give a picture.
 probe() {
   dialog_open && return
   open_menu 1 || return
   x key Escape
-  for _ in $(seq 250); do popup_open || break; sleep 0.02; done
-  popup_open && fail "the menu did not close within 5 s (the program does not answer)"
+  await no_popup || fail "the menu did not close within $wait_seconds s (the program does not answer)"
   timeout 10 import -window root "$work/shot.png" || fail "no screenshot within 10 s"
   x getwindowname "$win" >/dev/null || fail "the main window is gone"
   count probe
@@ -201,8 +196,7 @@ open_menu 0 || fail "a dialog opened instead of the menu at the end"
 x key Up
 sleep 0.2
 x key Return
-for _ in $(seq 50); do kill -0 "$ppid_" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$ppid_" 2>/dev/null && fail "the program did not end within 5 s of Exit"
+await_exit "$ppid_" || fail "the program did not end within $wait_seconds s of Exit"
 wait "$ppid_"
 status=$?
 ppid_=""

@@ -7,8 +7,9 @@
 #                           that cell (always reachable); fails when there is none
 #   board_click K           presses cell K
 #   board_balls             how many cells show a ball
-#   board_quit              "Игра", then its last item "Выход"
+#   board_quit              "Игра", then its last item "Выход"; fails when the menu does not open
 board_win=""
+board_pid=""
 board_x=0
 board_y=0
 board_menu_h=0
@@ -18,15 +19,9 @@ board_x_of() { echo $(( board_x + 8 + 40 * ($1 % 9) + 20 )); }
 board_y_of() { echo $(( board_y + board_menu_h + 80 + 40 * ($1 / 9) + 20 )); }
 
 board_window() {
-  local pid=$1 X Y WIDTH HEIGHT SCREEN
-  board_win=""
-  for _ in $(seq 250); do
-    board_win=$(timeout 5 xdotool search --onlyvisible --name '^Игра Zanbo' 2>/dev/null | head -n 1)
-    [ -n "$board_win" ] && break
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.02
-  done
-  [ -n "$board_win" ] || return 1
+  local X Y WIDTH HEIGHT SCREEN
+  board_pid=$1
+  board_win=$(await_window "$board_pid" '^Игра Zanbo') || return 1
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$board_win")"
   board_x=$X
   board_y=$Y
@@ -70,11 +65,18 @@ board_click() { timeout 5 xdotool mousemove "$(board_x_of "$1")" "$(board_y_of "
 
 board_balls() { tr ' ' '\n' <<<"${board_cells[*]}" | grep -cxE '[1-7]'; }
 
+# A popup menu carries the application's name. (Names are compared here: a search by name does not
+# see the names of Qt's popup windows.)
+board_menu_open() {
+  local w
+  for w in $(timeout 5 xdotool search --onlyvisible --pid "$board_pid" 2>/dev/null); do
+    [ "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null)" = winzanbo ] && return 0
+  done
+  return 1
+}
+
 board_quit() {
   timeout 5 xdotool mousemove $(( board_x + 20 )) $(( board_y + board_menu_h / 2 )) click 1
-  for _ in $(seq 100); do
-    timeout 5 xdotool search --onlyvisible --name '^winzanbo$' >/dev/null 2>&1 && break
-    sleep 0.01
-  done
+  await board_menu_open || return 1
   timeout 5 xdotool key Up Return
 }

@@ -1,0 +1,36 @@
+# Sourced by scripts/xvfb.sh, so by every script that drives a program on a private display.
+# A loaded machine (a parallel test run, a sanitizer build) may take many seconds to show a window or
+# to end a program; every wait here allows ZANBO_WAIT_SECONDS (default 30) and gives up early when
+# the program is gone. A real hang is the watchdog's to name, with its backtraces.
+wait_seconds=${ZANBO_WAIT_SECONDS:-30}
+
+# await COMMAND [ARGS...]: runs COMMAND every 50 ms until it succeeds; fails when the time runs out.
+await() {
+  local end=$((SECONDS + wait_seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+# await_window PID NAME: prints the id of a visible window of process PID whose name matches the
+# regular expression NAME, once there is one. Fails when PID ends first or the time runs out.
+await_window() {
+  local end=$((SECONDS + wait_seconds)) win
+  while :; do
+    win=$(timeout 5 xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1) || true
+    [ -n "$win" ] && { echo "$win"; return 0; }
+    kill -0 "$1" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
+# await_exit PID: waits for process PID to end; fails when it still runs after the time.
+await_exit() {
+  local end=$((SECONDS + wait_seconds))
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
