@@ -5,8 +5,9 @@
          press_to_sound.py delays RAW TIMES PRESSES
              PRESSES holds one wall-clock time (ns) per press; prints, for each, the delay to the
              first audible sample after it, then their median.
-The time of a sample is that of the piece it came in, less what followed it in the piece: the
-recorder's own latency is counted in, so the figures are on the long side."""
+The time of a sample is that of the piece it came in, less what followed it in the piece. The
+recorder's own latency counts in; but a null sink renders a block ahead of the clock, so a figure can
+also be short by up to a block, and a delay under a block can come out below zero."""
 import os
 import signal
 import statistics

@@ -7,32 +7,17 @@
 # own request to the first sample, with neither X nor the window in between.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../scripts/xvfb.sh"
-. "$here/../scripts/pulse.sh"
-. "$here/../tests/support/board.sh"
+. "$here/../tests/support/sound_stage.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 presses=${3:-20}
 probe=${4:+$(readlink -f "$4")}
-work=$(mktemp -d)
-pid=""
-rec_pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
-  pulse_stop
-  xvfb_stop
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
 pulse_start "$work/pulse.log" || exit 1
 python3 "$here/press_to_sound.py" record "$work/monitor.raw" "$work/times" zanbo_null.monitor &
 rec_pid=$!
-for _ in $(seq 500); do [ -s "$work/times" ] && break; sleep 0.01; done
-[ -s "$work/times" ] || { echo "the monitor records nothing" >&2; exit 1; }
+await test -s "$work/times" || { echo "the monitor records nothing" >&2; exit 1; }
 
 start_game() {
   [ -n "$pid" ] && { board_quit; wait "$pid"; }

@@ -1,7 +1,10 @@
 # Sourced by the scripts that drive the real program under Xvfb with xdotool (no window manager: the
-# frame is the client, and each window stays where it opens). The caller sets $prog and DISPLAY.
+# frame is the client, and each window stays where it opens). The caller sets $prog. Sourcing starts
+# the private display and makes $work, a fresh folder; both go, with every game, when the script ends.
 # Several games may run at once: game_start DIR N starts game N, game_use N makes it the current one;
 # $game_pid and the functions below speak of the current game.
+
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 x() { timeout 5 xdotool "$@"; }
 
@@ -129,3 +132,7 @@ click_cell() {
   x mousemove $((G_X[game_n] + 8 + 40 * ($1 % 9) + 20)) $((G_Y[game_n] + G_MENU[game_n] + 80 + 40 * ($1 / 9) + 20)) \
     click 1
 }
+
+work=$(mktemp -d)
+trap 'rc=$?; game_stop_all; xvfb_stop; rm -rf "$work"; exit $rc' EXIT
+xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"

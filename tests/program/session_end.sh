@@ -6,15 +6,10 @@
 # the table dialog has closed keeps the new entry, which is in the file by then.
 set -euo pipefail
 here=$(dirname "$0")
-. "$here/../../scripts/xvfb.sh"
 . "$here/drive.sh"
 prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 mover=$(readlink -f "$3")
-work=$(mktemp -d)
-trap 'rc=$?; game_stop_all; xvfb_stop; rm -rf "$work"; exit $rc' EXIT
-
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
 
 # The table every case starts from: fifteen entries "old 0".."old 14" of -1 point each, so the score 0
 # of a game finished at once takes place 1 and the others move down.

@@ -7,27 +7,13 @@
 # of the recording is compared with the stored assets (tests/support/sound_check.py).
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../../scripts/xvfb.sh"
-. "$here/../../scripts/pulse.sh"
-. "$here/../support/board.sh"
+. "$here/../support/sound_stage.sh"
 exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}  # set by the build: longer where sanitizers scan at exit
 prog=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 board_checker=$(readlink -f "$3")
 sounds=$(readlink -f "$4")
-work=$(mktemp -d)
 rec="$work/monitor.raw"
-rec_pid=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
-  pulse_stop
-  xvfb_stop
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }

@@ -69,8 +69,9 @@ int play(const QStringList& args) {
   return QApplication::exec();
 }
 
-// The delay is measured up to the moment its chunk reaches us, less what follows it in the chunk:
-// it includes the recorder's own latency, so it is on the long side.
+// The delay is measured up to the moment its chunk reaches us, less what follows it in the chunk.
+// The recorder's latency counts in; but a null sink renders a block ahead of the clock, so a figure
+// can also be short by up to a block, and a delay under a block can come out below zero.
 int latency(int count, const QString& source) {
   zanbo::sound_player player;
   QProcess rec;

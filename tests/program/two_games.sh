@@ -5,13 +5,8 @@
 # in each order. Every entry must be in the file, and every byte of the entries that were there.
 set -euo pipefail
 here=$(dirname "$0")
-. "$here/../../scripts/xvfb.sh"
 . "$here/drive.sh"
 prog=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rc=$?; game_stop_all; xvfb_stop; rm -rf "$work"; exit $rc' EXIT
-
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
 
 # Fifteen entries of -1 point: a game finished at once (score 0) takes the first place below the
 # entries of 0 already there.

@@ -23,6 +23,7 @@
 #include "records/winners_file.h"
 #include "records/table_form.h"
 #include "records/table_format.h"
+#include "rules/headless_screen.h"
 #include "tests/support/game_setup.h"
 #include "tests/support/modal_script.h"
 
@@ -31,19 +32,10 @@ namespace {
 
 using ::zanbo::testing::modal_script;
 
-class fake_screen : public screen {
+// Keeps every record text the game end shows.
+class fake_screen : public headless_screen {
  public:
-  void show_cell(int, int) override {}
-  void show_next(int, int) override {}
-  void set_score_text(const std::string&) override {}
   void set_record_text(const std::string& text) override { record_texts.push_back(text); }
-  void enable_finish(bool) override {}
-  void enable_undo(bool) override {}
-  void mark_sound(bool) override {}
-  void show_previews(bool) override {}
-  void play(sound, play_mode) override {}
-  void beep() override {}
-  void fingame() override {}
   std::vector<std::string> record_texts;
 };
 

@@ -22,7 +22,27 @@ QByteArray read_all(const QString& p) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-using form_test = form_fixture;
+// Blue at 0..3; the blue ball at 13 moves up into 4 and completes the row.
+const std::string blue_row_and_one = board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}});
+
+class form_test : public form_fixture {
+ protected:
+  // The blue row's move with the clock stopped: three ticks play its removal. Returns what cell 0
+  // showed after each tick.
+  std::vector<int> frames_of_blue_row(zanbo_form& f) {
+    set_board(blue_row_and_one);
+    std::vector<int> frames;
+    for (int t = 1; t <= 3; ++t) {
+      QTimer::singleShot(20 * t, &f, [&] {
+        f.Timer1_Timer();
+        frames.push_back(f.cell(0)->sprite());
+      });
+    }
+    press(13);
+    press(4);
+    return frames;
+  }
+};
 
 TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) {
   zanbo_form& f = open_form();
@@ -131,18 +151,7 @@ TEST_F(form_test, a_move_that_completes_nothing_brings_three_balls) {
 TEST_F(form_test, a_removal_shows_its_three_frames_on_three_ticks) {
   zanbo_form& f = open_form();
   f.timer().stop();
-  // Blue at 0..3; the blue ball at 13 moves up into 4 and completes the row.
-  set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
-  std::vector<int> frames;
-  for (int t = 1; t <= 3; ++t) {
-    QTimer::singleShot(20 * t, &f, [&] {
-      f.Timer1_Timer();
-      frames.push_back(f.cell(0)->sprite());
-    });
-  }
-  press(13);
-  press(4);
-  EXPECT_EQ(frames, (std::vector<int>{10, 17, 0}));
+  EXPECT_EQ(frames_of_blue_row(f), (std::vector<int>{10, 17, 0}));
   for (int k = 0; k < 5; ++k) EXPECT_EQ(f.cell(k)->sprite(), 0);
   EXPECT_EQ(g().ball_count(), 0);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral(" 5"));
@@ -177,7 +186,7 @@ TEST_F(form_test, the_blink_pauses_while_a_dialog_is_open) {
 
 TEST_F(form_test, the_real_clock_ends_a_removal_wait) {
   zanbo_form& f = open_form();
-  set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
+  set_board(blue_row_and_one);
   press(13);
   press(4);  // the test waits while the clock plays the three frames and the turn goes on
   EXPECT_EQ(g().removing(), flag_false);
@@ -187,7 +196,7 @@ TEST_F(form_test, the_real_clock_ends_a_removal_wait) {
 TEST_F(form_test, closing_during_a_removal_saves_and_ends_the_waiting_turn) {
   zanbo_form& f = open_form();
   f.timer().stop();  // the wait would last for ever without the close
-  set_board(board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}}));
+  set_board(blue_row_and_one);
   bool unloaded = false;
   QObject::connect(&f, &zanbo_form::unloaded, [&] { unloaded = true; });
   QTimer::singleShot(30, &f, [&] { f.close(); });
@@ -199,7 +208,6 @@ TEST_F(form_test, closing_during_a_removal_saves_and_ends_the_waiting_turn) {
 }
 
 // Menu commands that come while a removal is under way (the clock stopped at its first frame).
-const std::string blue_row_and_one = board_with({{0, '3'}, {1, '3'}, {2, '3'}, {3, '3'}, {13, '3'}});
 
 TEST_F(form_test, new_game_during_a_removal_drops_the_turn_and_its_frames) {
   zanbo_form& f = open_form();
@@ -220,17 +228,7 @@ TEST_F(form_test, new_game_during_a_removal_drops_the_turn_and_its_frames) {
   EXPECT_EQ(balls_shown(f), 5);
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
   // The next removal starts from its first frame again.
-  set_board(blue_row_and_one);
-  std::vector<int> frames;
-  for (int t = 1; t <= 3; ++t) {
-    QTimer::singleShot(20 * t, &f, [&] {
-      f.Timer1_Timer();
-      frames.push_back(f.cell(0)->sprite());
-    });
-  }
-  press(13);
-  press(4);
-  EXPECT_EQ(frames, (std::vector<int>{10, 17, 0}));
+  EXPECT_EQ(frames_of_blue_row(f), (std::vector<int>{10, 17, 0}));
 }
 
 TEST_F(form_test, finish_during_a_removal_ends_the_game_and_the_removal_plays_out) {
