@@ -34,3 +34,16 @@ await_exit() {
     sleep 0.05
   done
 }
+
+# stuck_report PID...: what programs that did not show what they should are doing: each one's
+# threads (gdb) and the windows on the display, for the log of the test that gave up on them.
+stuck_report() {
+  local p
+  for p in "$@"; do
+    echo "---- backtrace of $p ($(cat "/proc/$p/comm" 2>/dev/null || echo gone))"
+    timeout 60 gdb -batch -nx -p "$p" -ex "set pagination off" -ex "thread apply all bt" 2>&1 |
+      grep -E '^(Thread|#)' || echo "(gdb could not attach)"
+  done
+  echo "---- the windows on $DISPLAY"
+  timeout 5 xwininfo -root -tree 2>&1 | head -n 40
+}

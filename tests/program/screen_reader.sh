@@ -57,7 +57,7 @@ await wm_up || fail "openbox did not come up"
 start_program() {
   (cd "$1" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb exec "$prog") >"$1/output.log" 2>&1 &
   ppid=$!
-  win=$(await_window "$ppid" '^Игра Zanbo') || fail "the window did not appear"
+  win=$(await_window "$ppid" '^Игра Zanbo') || { stuck_report "$ppid" "$wm_pid"; fail "the window did not appear"; }
   [ -n "$with_orca" ] || return 0
   # Orca, as a blind player runs it (no braille display); what it says is read from its log.
   orca -d braille --debug-file "$1/orca.log" >"$1/orca.out" 2>&1 &

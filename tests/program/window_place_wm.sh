@@ -104,7 +104,7 @@ one_start() {
   read_y=$(ini_value StartY)
   (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$work/program.log" 2>&1 &
   pid=$!
-  win=$(await_window "$pid" '^Игра Zanbo') || fail "start $n: the window did not appear"
+  win=$(await_window "$pid" '^Игра Zanbo') || { stuck_report "$pid" "$wm_pid"; fail "start $n: the window did not appear"; }
   frame=$(settled_frame "$win") || fail "start $n: the frame never settled"
   local first
   first=$(cat "$work/first_seen")

@@ -4,7 +4,8 @@
 # and against a private PulseAudio with a null sink. Every run selects a ball and moves it next door,
 # which plays its first sound, and quits through the menu at once, while that sound plays. Each exit
 # must come within 2 s of the quit; a program still running then has its backtrace printed and fails
-# the run. The sink's monitor is recorded throughout: every run must have been heard.
+# the run. The sink's monitor is recorded throughout: every run must have been heard, and some sounds
+# must have been cut short by their program's exit.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../../scripts/xvfb.sh"
@@ -57,6 +58,8 @@ one_run() {
   fi
   # Select, move (the sound starts here), and quit through the menu while it plays.
   board_click "$board_from"
+  local moved_at
+  moved_at=$(now_ms)
   board_click "$board_to"
   if ! board_quit; then
     echo "FAIL the menu \"Игра\" did not open"
@@ -83,7 +86,7 @@ one_run() {
     crash_report "$dir"
     return
   fi
-  echo "ok $took"
+  echo "ok $took $(( quit_at - moved_at ))"
 }
 
 # worker N COUNT: its own display, sound server and recorder; COUNT runs one after the other.
@@ -106,7 +109,7 @@ worker() {
   pulse_stop
   xvfb_stop
   # Sounds heard: stretches above the noise floor, apart by more than 200 ms of silence.
-  echo "heard $(python3 "$here/../support/sound_check.py" bursts "$rec" 200)" >>"$log"
+  python3 "$here/../support/sound_check.py" lengths "$rec" 200 | sed 's/^/heard /' >>"$log"
 }
 
 per=$(( (runs + parallel - 1) / parallel ))
@@ -120,22 +123,29 @@ done
 wait
 
 fails=0
-heard=0
-times=()
+times=() quits=() lengths=()
 for f in "$work"/worker*.log; do
   while IFS= read -r line; do
     case $line in
-      "ok "*) times+=("${line#ok }") ;;
-      "heard "*) heard=$(( heard + ${line#heard } )) ;;
+      "ok "*) read -r _ t q <<<"$line"; times+=("$t"); quits+=("$q") ;;
+      "heard "*) lengths+=("${line#heard }") ;;
       "FAIL "*) fails=$(( fails + 1 )); echo "FAIL ($(basename "$f" .log)): ${line#FAIL }" ;;
       *) echo "$line" ;;
     esac
   done <"$f"
 done
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+largest() { printf '%s\n' "$@" | sort -n | tail -n 1; }
 ok=${#times[@]}
-slowest=$(printf '%s\n' "${times[@]:-0}" | sort -n | tail -n 1)
-median=$(printf '%s\n' "${times[@]:-0}" | sort -n | sed -n "$(( (ok + 1) / 2 ))p")
-echo "runs: $runs, $parallel at a time; clean exits: $ok (median ${median:-?} ms, slowest ${slowest:-?} ms after the quit); failures: $fails; sounds heard: $heard"
+heard=${#lengths[@]}
+echo "runs: $runs, $parallel at a time; clean exits: $ok (median $(median "${times[@]:-0}") ms, slowest" \
+  "$(largest "${times[@]:-0}") ms after the quit); failures: $fails"
+# The move's sound lasts 172 ms: a quit sooner than that cuts it, and a cut sound is heard shorter.
+cut=$(printf '%s\n' "${lengths[@]:-172}" | awk '$1 < 150' | wc -l)
+echo "the quit came a median $(median "${quits[@]:-0}") ms after the move (at most $(largest "${quits[@]:-0}") ms);" \
+  "sounds heard: $heard, a median $(median "${lengths[@]:-0}") ms long; cut short by the exit: $cut"
 [ "$fails" -eq 0 ] && [ "$ok" -eq "$runs" ] || exit 1
 [ "$heard" -eq "$runs" ] || { echo "FAIL: $runs runs but $heard sounds heard"; exit 1; }
+# Exits while the sound plays are the point; on a loaded machine some quits may come after it.
+[ "$cut" -gt 0 ] || { echo "FAIL: no run quit while its sound played"; exit 1; }
 echo "first sound and exit: ok"

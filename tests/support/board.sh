@@ -61,7 +61,8 @@ board_pick_move() {
   return 1
 }
 
-board_click() { timeout 5 xdotool mousemove "$(board_x_of "$1")" "$(board_y_of "$1")" click 1; }
+# (--delay 0: xdotool otherwise sleeps 100 ms after a click, which would let the move's sound end first)
+board_click() { timeout 5 xdotool mousemove "$(board_x_of "$1")" "$(board_y_of "$1")" click --delay 0 1; }
 
 board_balls() { tr ' ' '\n' <<<"${board_cells[*]}" | grep -cxE '[1-7]'; }
 
@@ -76,7 +77,7 @@ board_menu_open() {
 }
 
 board_quit() {
-  timeout 5 xdotool mousemove $(( board_x + 20 )) $(( board_y + board_menu_h / 2 )) click 1
+  timeout 5 xdotool mousemove $(( board_x + 20 )) $(( board_y + board_menu_h / 2 )) click --delay 0 1
   await board_menu_open || return 1
   timeout 5 xdotool key Up Return
 }

@@ -3,9 +3,9 @@
 compared with the program's own sound assets.
 
 Usage:
-  sound_check.py bursts RAW GAP_MS
-      prints how many sounds the recording holds: stretches above the noise floor, apart by more
-      than GAP_MS of silence.
+  sound_check.py lengths RAW GAP_MS
+      prints the length in whole milliseconds of each sound the recording holds, one a line: the
+      stretches above the noise floor, apart by more than GAP_MS of silence.
   sound_check.py expect RAW FROM TO ASSETS_DIR EXPECTATION...
       checks the part of the recording between the byte offsets FROM and TO (TO may be "end")
       against the expectations, one per sound heard there, in order:
@@ -173,8 +173,9 @@ class Checker:
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "bursts":
-        print(len(bursts(read_raw(argv[2]), int(argv[3]))))
+    if len(argv) == 4 and argv[1] == "lengths":
+        for first, last in bursts(read_raw(argv[2]), int(argv[3])):
+            print(int(ms(last - first + 1)))
         return 0
     if len(argv) >= 7 and argv[1] == "expect":
         start = int(argv[3])
