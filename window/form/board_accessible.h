@@ -63,7 +63,7 @@ class board_widget final : public QWidget {
 
   std::array<picture_cell*, 81> cells_{};
   int cursor_ = -1;
-  int running_ = 0;  // commands running, nested in a removal wait too
+  int running_ = 0;  // commands running (a game end runs its dialogs inside the command that ended it)
   board_speech speech_;
   board_status* status_ = nullptr;
 };
