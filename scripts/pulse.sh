@@ -44,6 +44,13 @@ pulse_start() {
   return 1
 }
 
+# pulse_heard_since RAW OFFSET: the recording RAW (16-bit signed samples, as parec writes them) holds an
+# audible sample past byte OFFSET.
+pulse_heard_since() {
+  tail -c +$(($2 / 2 * 2 + 1)) "$1" | od -An -v -td2 -w2 |
+    awk '$1 > 64 || $1 < -64 { found = 1 } END { exit !found }'  # reads on: an early exit breaks the pipe
+}
+
 pulse_stop() {
   if [ -n "$pulse_pid" ]; then
     kill "$pulse_pid" 2>/dev/null || true

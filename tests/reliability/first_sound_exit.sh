@@ -56,13 +56,19 @@ one_run() {
     echo "FAIL no ball with an empty cell beside it: ${board_cells[*]}"
     return
   fi
-  # Select, move (the sound starts here), and quit through the menu while it plays.
+  # Select, move (the sound starts here), and quit through the menu while it plays: the menu is
+  # asked for at once, and "Выход" chosen as soon as the sound reaches the monitor. (Quit sooner, a
+  # program still connecting to the server would never be heard.)
+  local mark moved_at why=""
+  mark=$(stat -c %s "$rec")
   board_click "$board_from"
-  local moved_at
   moved_at=$(now_ms)
   board_click "$board_to"
-  if ! board_quit; then
-    echo "FAIL the menu \"Игра\" did not open"
+  board_open_game_menu
+  await pulse_heard_since "$rec" "$mark" || why="the move's sound was not heard"
+  [ -n "$why" ] || board_choose_exit || why="the menu \"Игра\" did not open"
+  if [ -n "$why" ]; then
+    echo "FAIL $why"
     kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     return

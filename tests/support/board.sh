@@ -8,6 +8,7 @@
 #   board_click K           presses cell K
 #   board_balls             how many cells show a ball
 #   board_quit              "Игра", then its last item "Выход"; fails when the menu does not open
+#   board_open_game_menu    a press on "Игра"; board_choose_exit then waits for its popup and picks "Выход"
 board_win=""
 board_pid=""
 board_x=0
@@ -76,8 +77,13 @@ board_menu_open() {
   return 1
 }
 
-board_quit() {
+board_open_game_menu() {
   timeout 5 xdotool mousemove $(( board_x + 20 )) $(( board_y + board_menu_h / 2 )) click --delay 0 1
+}
+
+board_choose_exit() {
   await board_menu_open || return 1
   timeout 5 xdotool key Up Return
 }
+
+board_quit() { board_open_game_menu && board_choose_exit; }
