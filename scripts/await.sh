@@ -47,3 +47,26 @@ stuck_report() {
   echo "---- the windows on $DISPLAY"
   timeout 5 xwininfo -root -tree 2>&1 | head -n 40
 }
+
+# await_wm: waits until the window manager on this display manages new windows. A window manager
+# announces itself before its event loop runs, and a window mapped in between is never managed (its
+# map request is lost), so a probe window (xmessage) must show in the manager's client list first;
+# a probe that is not taken in 2 s is replaced by a new one.
+await_wm() {
+  local end=$((SECONDS + wait_seconds)) probe
+  while [ "$SECONDS" -lt "$end" ]; do
+    xmessage -title zanbo-wm-probe -timeout 60 probe >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 40); do
+      if wmctrl -l 2>/dev/null | grep -q ' zanbo-wm-probe$'; then
+        kill "$probe" 2>/dev/null
+        wait "$probe" 2>/dev/null
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+  done
+  return 1
+}

@@ -50,8 +50,7 @@ done
 # A window manager gives the focus back to the game when a dialog closes, as on a desktop.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-await wm_up || fail "openbox did not come up"
+await_wm || fail "openbox did not come up"
 
 # start_program FOLDER: the program in FOLDER, its window id in $win.
 start_program() {

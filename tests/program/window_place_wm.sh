@@ -43,8 +43,7 @@ case $wm in
   *) fail "unknown window manager" ;;
 esac
 wm_pid=$!
-wm_up() { wmctrl -m >/dev/null 2>&1; }
-await wm_up || fail "the window manager did not come up"
+await_wm || fail "the window manager did not come up"
 echo "window manager: $(wmctrl -m | sed -n 's/^Name: //p')"
 
 # The frame's top-left corner of window $1 as "X Y", with what it was read from, on stdout: the
