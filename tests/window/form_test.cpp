@@ -287,3 +287,42 @@ TEST_F(form_test, presses_during_a_removal_are_ignored) {
 
 }  // namespace
 }  // namespace zanbo::testing
+
+namespace zanbo::testing {
+namespace {
+
+// The clock's tick that places the 81st ball hands the game end to the event loop: its dialogs open
+// after the tick has returned, and the clock keeps ticking under them. No real position fills the
+// board in the tick that ends a removal (a run takes five balls, a turn brings three), so the count
+// is laid out five higher than the balls shown.
+TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_going) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  for (int k = 0; k < cells; ++k) b[k] = static_cast<char>('1' + (3 * row_of(k) + column_of(k)) % 7);
+  for (int k : {36, 37, 38, 39}) b[k] = '1';  // red; the first new ball, red, lands on 40 and ends the row
+  b[40] = '2';
+  b[41] = '.';  // the only empty cell: the ball at 40 moves there
+  set_board(b);
+  st().next_balls = {red, green, blue};
+  st().ball_count = 85;
+  int ticks_under_the_dialog = -1;
+  modal_script answers({
+      [&](QWidget* box) {
+        int ticks = 0;
+        const auto counting = QObject::connect(&f.timer(), &QTimer::timeout, [&ticks] { ++ticks; });
+        QTest::qWait(350);
+        QObject::disconnect(counting);
+        ticks_under_the_dialog = ticks;
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      [](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
+  });
+  press(40);
+  press(41);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.done() && QApplication::activeModalWidget() == nullptr; }, 10000));
+  EXPECT_EQ(g().game_over(), flag_true);
+  EXPECT_GE(ticks_under_the_dialog, 2);
+}
+
+}  // namespace
+}  // namespace zanbo::testing

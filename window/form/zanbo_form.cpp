@@ -202,16 +202,14 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
 // ---- board, menus, clock ----
 
 void zanbo_form::field_MouseDown(int Index) {
-  board_->begin(board_speech::turn::move);
+  board_->begin();
   game_.field_MouseDown(static_cast<int16>(Index));
-  board_->selection_shown(game_.selected());
   board_->end();
+  run_game_end();
 }
 
 void zanbo_form::game_menu_Click(int Index) {
-  board_->begin(Index == 0   ? board_speech::turn::new_game
-                : Index == 2 ? board_speech::turn::undo
-                             : board_speech::turn::move);
+  board_->begin();
   switch (Index) {
     case 0:
       game_.newgame();
@@ -228,8 +226,8 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
-  board_->selection_shown(game_.selected());
   board_->end();
+  run_game_end();
 }
 
 void zanbo_form::param_menu_Click(int Index) {
@@ -268,26 +266,21 @@ bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget
 void zanbo_form::Timer1_Timer() {
   game_.Timer1_Timer(window_enabled());
   board_->settle();
+  // The 81st ball landed in this tick: the game end's dialogs wait until the tick has returned, so
+  // the clock goes on meanwhile.
+  if (game_end_due_) QMetaObject::invokeMethod(this, &zanbo_form::run_game_end, Qt::QueuedConnection);
 }
 
 // ---- the screen the rules draw on ----
 
-void zanbo_form::show_cell(int cell, int sprite) {
-  field_[cell]->set_sprite(sprite);
-  board_->cell_shown(cell, sprite);
-}
+void zanbo_form::show_cell(int cell, int sprite) { field_[cell]->set_sprite(sprite); }
 
-void zanbo_form::show_next(int slot, int sprite) {
-  next_color_[slot]->set_sprite(sprite);
-  update_accessible_previews();
-  board_->next_shown(slot, sprite);
-}
+void zanbo_form::show_next(int slot, int sprite) { next_color_[slot]->set_sprite(sprite); }
 
 void zanbo_form::set_score_text(const std::string& text) {
   const QString t = QString::fromStdString(text);
   score_label_[0]->setText(t);
   score_label_[0]->setAccessibleName(QStringLiteral("Игрок: ") + t.trimmed());
-  board_->score_shown(t);
 }
 
 void zanbo_form::set_record_text(const std::string& text) {
@@ -312,9 +305,20 @@ void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
 
 void zanbo_form::beep() { sound_player::beep(); }
 
-void zanbo_form::fingame() {
-  board_->settle(true);  // the last balls are told before the game end speaks
-  finish_game(this, winners_file_, winners_, game_);
+void zanbo_form::report(const what_happened& what) {
+  board_->take(what);
+  if (what.what == what_happened::kind::next_colours) update_accessible_previews(what.next);
+}
+
+// The rules have marked the game over; they run the game end only once they have returned.
+void zanbo_form::fingame() { game_end_due_ = true; }
+
+void zanbo_form::run_game_end() {
+  if (!std::exchange(game_end_due_, false) || unloaded_) return;
+  board_->begin();  // the last balls are told before the game end speaks
+  const int place = finish_game(this, winners_file_, winners_, game_);
+  board_->game_end_done(place);
+  board_->end();
 }
 
 // ---- keyboard cursor and screen readers ----
@@ -344,7 +348,7 @@ void zanbo_form::keyPressEvent(QKeyEvent* event) {
 void zanbo_form::move_cursor(int d_column, int d_row) {
   if (cursor_ < 0) {
     // The first arrow shows the cursor where the player is most likely to start.
-    cursor_ = game_.selected() >= 0 ? game_.selected() : 40;
+    cursor_ = board_->speech().selected() >= 0 ? board_->speech().selected() : 40;
   } else {
     field_[cursor_]->set_cursor_shown(false);
     const int c = std::clamp(column_of(cursor_) + d_column, 0, side - 1);
@@ -368,13 +372,9 @@ bool zanbo_form::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void zanbo_form::update_accessible_previews() {
-  std::array<int, 3> shown{};
-  for (int i = 0; i < 3; ++i) {
-    shown[i] = next_color_[i]->sprite();
-    next_color_[i]->setAccessibleName(preview_slot_name(i, colour_of_sprite(shown[i])));
-  }
-  label1_->setAccessibleName(previews_name(shown));
+void zanbo_form::update_accessible_previews(const std::array<cell_value, 3>& next) {
+  for (int i = 0; i < 3; ++i) next_color_[i]->setAccessibleName(preview_slot_name(i, next[i]));
+  label1_->setAccessibleName(previews_name(next));
 }
 
 }  // namespace zanbo

@@ -40,6 +40,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void show_previews(bool on) override;
   void play(sound s, play_mode m) override;
   void beep() override;
+  void report(const what_happened& what) override;
   void fingame() override;
 
   // Event handlers under the names the rest of the program knows them by.
@@ -90,7 +91,8 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   bool window_enabled() const;
   void move_cursor(int d_column, int d_row);
   void hide_cursor();
-  void update_accessible_previews();
+  void update_accessible_previews(const std::array<cell_value, 3>& next);
+  void run_game_end();
 
   form_draws draws_;
   game game_{*this, draws_};
@@ -111,6 +113,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   std::array<QAction*, 2> help_menu_{};
 
   bool unloaded_ = false;
+  bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned
   int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
 
   // Where the window stands, from the settings to the exit.

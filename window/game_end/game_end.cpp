@@ -30,7 +30,7 @@ void show_current_table(QWidget* owner, winners_file& file, winners_table& table
   follow_place_1(table, g);
 }
 
-void finish_game(QWidget* owner, winners_file& file, winners_table& table, game& g) {
+int finish_game(QWidget* owner, winners_file& file, winners_table& table, game& g) {
   const int place = file.enter(table, g.score());
   if (place >= 0) {
     g.set_new_entry(static_cast<int16>(place));
@@ -46,6 +46,7 @@ void finish_game(QWidget* owner, winners_file& file, winners_table& table, game&
   }
   show_winners_table(owner, table, g.new_entry());
   follow_place_1(table, g);
+  return g.new_entry();
 }
 
 }  // namespace zanbo

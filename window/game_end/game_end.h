@@ -12,7 +12,8 @@ class winners_file;
 // The rest of the game end, after the rules have marked it over: the place search in the file as it is
 // now and the entry written there at once with a blank name, then the name dialog and the name written;
 // or the message box; then the table dialog; then the record, from place 1 of the table as read.
-void finish_game(QWidget* owner, winners_file& file, winners_table& table, game& g);
+// Where this game's entry stands at the end, -1 for none.
+int finish_game(QWidget* owner, winners_file& file, winners_table& table, game& g);
 
 // "Таблица победителей" from the menu: the file as it is now, this game's entry red where it stands
 // now; then the record, from place 1.
