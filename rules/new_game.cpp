@@ -20,7 +20,6 @@ void game::newgame() {
   scr_.enable_finish(true);
   s_.undo_enabled = false;
   scr_.enable_undo(false);
-  s_.new_entry = -1;
   for (int k = 0; k < cells; ++k) {
     scr_.show_cell(k, empty_tile);
     s_.board[k] = 0;

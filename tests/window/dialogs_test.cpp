@@ -21,6 +21,7 @@
 #include "window/game_end/game_end.h"
 #include "window/game_end/playername_form.h"
 #include "records/winners_file.h"
+#include "records/winners_store.h"
 #include "window/game_end/table_form.h"
 #include "records/table_format.h"
 #include "rules/headless_screen.h"
@@ -81,9 +82,8 @@ struct game_end : ::testing::Test {
   winners_table table;
   QWidget owner;
   QTemporaryDir dir;
-  winners_file file;
+  winners_store store;
   game_end() {
-    st.new_entry = -1;
     owner.resize(375, 446);
     owner.show();
   }
@@ -94,8 +94,13 @@ struct game_end : ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(table_bytes(table)), table_bytes_size);
     f.close();
-    table = file.load(path);
-    finish_game(&owner, file, table, g);
+    store.load(path);
+    follow(finish_game(&owner, store, g.score()).record);
+    table = store.table();
+  }
+  // The record on the main window, as the window keeps it: changed only when place 1 has.
+  void follow(int16 record) {
+    if (record != g.record()) g.set_record(record);
   }
   QByteArray file_now() {
     QFile f(dir.filePath(QStringLiteral("winzanbo.tbl")));
@@ -125,7 +130,7 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
   finish();
   EXPECT_EQ(script.seen(), 2);
   EXPECT_FALSE(table.winners_dirty);
-  EXPECT_EQ(g.new_entry(), -1);
+  EXPECT_EQ(store.new_entry(), -1);
   EXPECT_EQ(g.record(), 0);
   EXPECT_TRUE(scr.record_texts.empty());
 }
@@ -160,7 +165,7 @@ TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
   finish();
   EXPECT_EQ(script.seen(), 2);
   EXPECT_TRUE(record_unchanged_while_open);
-  EXPECT_EQ(g.new_entry(), 0);
+  EXPECT_EQ(store.new_entry(), 0);
   EXPECT_FALSE(table.winners_dirty) << "written at once";
   EXPECT_EQ(file_now(), table_bytes(table));
   EXPECT_EQ(table.winners[0].name, QStringLiteral("Игрок               "));
@@ -228,7 +233,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
       },
   });
   finish();
-  ASSERT_EQ(g.new_entry(), 0);
+  ASSERT_EQ(store.new_entry(), 0);
   ASSERT_EQ(scr.record_texts, std::vector<std::string>{" 40"});
 
   // Another game in the same folder ends with a better score.
@@ -237,9 +242,10 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
   ASSERT_EQ(other.enter(theirs, 90), 0);
   other.name_entry(theirs, QStringLiteral("Другой"));
 
-  show_current_table(&owner, file, table, g);
+  follow(show_current_table(&owner, store));
+  table = store.table();
   EXPECT_EQ(script.seen(), 3);
-  EXPECT_EQ(g.new_entry(), 1);
+  EXPECT_EQ(store.new_entry(), 1);
   EXPECT_EQ(table_bytes(table), file_now());
   EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";
 }

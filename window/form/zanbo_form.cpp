@@ -164,8 +164,7 @@ void zanbo_form::initgame() {
   const QTime now = QTime::currentTime();
   draws_.generator.emplace(static_cast<float>(now.msecsSinceStartOfDay() / 1000.0));
 
-  winners_ = winners_file_.load(table_file_name);
-  game_.set_record(winners_.winners[0].points);
+  game_.set_record(winners_.load(table_file_name));
 
   game_.set_sound(true);
   game_.set_show_next(true);
@@ -183,7 +182,7 @@ void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::option
 QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 
 void zanbo_form::Form_Unload() {
-  winners_file_.save(winners_);
+  winners_.save();
   const QPoint p = position_twips();
   write_settings(settings_file_name, game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
 }
@@ -239,7 +238,7 @@ void zanbo_form::param_menu_Click(int Index) {
       game_.set_show_next(!game_.show_next());
       break;
     case 3:
-      show_current_table(this, winners_file_, winners_, game_);
+      follow_record(show_current_table(this, winners_));
       break;
     default:
       break;
@@ -308,6 +307,7 @@ void zanbo_form::beep() { sound_player::beep(); }
 void zanbo_form::report(const what_happened& what) {
   board_->take(what);
   if (what.what == what_happened::kind::next_colours) update_accessible_previews(what.next);
+  if (what.what == what_happened::kind::new_game) winners_.new_game();
 }
 
 // The rules have marked the game over; they run the game end only once they have returned.
@@ -316,9 +316,14 @@ void zanbo_form::fingame() { game_end_due_ = true; }
 void zanbo_form::run_game_end() {
   if (!std::exchange(game_end_due_, false) || unloaded_) return;
   board_->begin();  // the last balls are told before the game end speaks
-  const int place = finish_game(this, winners_file_, winners_, game_);
-  board_->game_end_done(place);
+  const game_end_result end = finish_game(this, winners_, game_.score());
+  follow_record(end.record);
+  board_->game_end_done(end.place);
   board_->end();
+}
+
+void zanbo_form::follow_record(int16 record) {
+  if (record != game_.record()) game_.set_record(record);
 }
 
 // ---- keyboard cursor and screen readers ----

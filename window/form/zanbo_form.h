@@ -7,8 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "records/winners_file.h"
-#include "records/winner_record.h"
+#include "records/winners_store.h"
 #include "rules/game.h"
 
 class QAction;
@@ -53,7 +52,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   // For tests and tools that look inside: the game is read through its accessors and changed only
   // through its operations, as the window itself does.
   game& state() { return game_; }
-  const winners_table& winners() const { return winners_; }
+  const winners_table& winners() const { return winners_.table(); }
   picture_cell* cell(int k) const { return field_[k]; }
   picture_cell* preview(int i) const { return next_color_[i]; }
   board_widget* board() const { return board_; }
@@ -93,11 +92,11 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void hide_cursor();
   void update_accessible_previews(const std::array<cell_value, 3>& next);
   void run_game_end();
+  void follow_record(int16 record);
 
   form_draws draws_;
   game game_{*this, draws_};
-  winners_table winners_;
-  winners_file winners_file_;
+  winners_store winners_;
   std::unique_ptr<sound_player> sound_;
   QTimer Timer1;
 
