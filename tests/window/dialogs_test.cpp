@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "window/form/client_area.h"
 #include "window/game_end/game_end.h"
 #include "window/game_end/playername_form.h"
 #include "records/winners_file.h"
@@ -84,7 +85,7 @@ struct game_end : ::testing::Test {
   QTemporaryDir dir;
   winners_store store;
   game_end() {
-    owner.resize(375, 446);
+    owner.resize(client_width, client_height);
     owner.show();
   }
   // The game end on a file that holds `table`, as the program runs it.
@@ -287,7 +288,7 @@ TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
 
 TEST(Dialogs, CentredOverTheOwner) {
   QWidget owner;
-  owner.setGeometry(300, 200, 375, 446);
+  owner.setGeometry(300, 200, client_width, client_height);
   owner.show();
   QPoint centre;
   modal_script script({[&](QWidget* w) {

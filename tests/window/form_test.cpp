@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "form_fixture.h"
+#include "window/form/client_area.h"
 
 namespace zanbo::testing {
 namespace {
@@ -47,7 +48,7 @@ class form_test : public form_fixture {
 TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) {
   zanbo_form& f = open_form();
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Игра Zanbo для Windows 95"));
-  EXPECT_EQ(f.centralWidget()->size(), QSize(375, 446));
+  EXPECT_EQ(f.centralWidget()->size(), QSize(client_width, client_height));
   EXPECT_EQ(balls_shown(f), 5);
   EXPECT_EQ(g().ball_count(), 5);
   for (int i = 0; i < 3; ++i) {
@@ -63,7 +64,7 @@ TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) 
   EXPECT_TRUE(f.param_action(1)->isChecked());
   ASSERT_TRUE(QFile::exists(path("winzanbo.tbl")));
   EXPECT_EQ(QFile(path("winzanbo.tbl")).size(), 0);
-  EXPECT_EQ(f.cell(10)->geometry(), QRect(8 + 40, 80 + 40, 40, 40));
+  EXPECT_EQ(f.cell(10)->geometry(), QRect(cell_left(10), cell_top(10), cell_side, cell_side));
 }
 
 TEST_F(form_test, exit_writes_the_settings_and_leaves_an_unchanged_table_alone) {

@@ -16,6 +16,7 @@
 #include "records/settings_file.h"
 #include "window/form/board_accessible.h"
 #include "window/form/cell_names.h"
+#include "window/form/client_area.h"
 #include "window/form/infoform.h"
 #include "window/form/picture_cell.h"
 #include "window/form/window_place.h"
@@ -74,7 +75,7 @@ zanbo_form::~zanbo_form() = default;
 void zanbo_form::build_controls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(375, 446);
+  client->setFixedSize(client_width, client_height);
   client->setAutoFillBackground(true);
   QPalette pal = client->palette();
   pal.setColor(QPalette::Window, desktop_colour);
@@ -93,13 +94,13 @@ void zanbo_form::build_controls() {
 
   for (int i = 0; i < 3; ++i) {
     next_color_[i] = new picture_cell(i, client);
-    next_color_[i]->move(128 + 40 * i, 32);
+    next_color_[i]->move(preview_left(i), previews_top);
   }
   board_ = new board_widget(client);
   for (int k = 0; k < cells; ++k) {
     auto* c = new picture_cell(k, board_);
     board_->add_cell(c);
-    c->move(8 + 40 * column_of(k), 80 + 40 * row_of(k));
+    c->move(cell_left(k), cell_top(k));
     c->setMouseTracking(true);
     c->installEventFilter(this);
     connect(c, &picture_cell::pressed, this, [this](int index) {
