@@ -16,7 +16,7 @@ namespace {
 class board_table_accessible final : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit board_table_accessible(board_widget* b)
-      : QAccessibleWidget(b, QAccessible::Table, QStringLiteral("Поле")) {}
+      : QAccessibleWidget(b, QAccessible::Grouping, QStringLiteral("Поле")) {}
 
   board_widget* board() const { return static_cast<board_widget*>(widget()); }
 
@@ -173,7 +173,6 @@ board_widget::board_widget(QWidget* client) : QWidget(client) {
   setGeometry(0, 0, client->width(), client->height());
   lower();
   status_ = new board_status(client);
-  client->installEventFilter(this);
 }
 
 void board_widget::add_cell(picture_cell* cell) { cells_[cell->index()] = cell; }
@@ -221,14 +220,14 @@ void board_widget::cursor_moved(int cell) {
 
 void board_widget::focus_cursor_cell() { notify(cursor_, QAccessible::Focus); }
 
-bool board_widget::eventFilter(QObject* watched, QEvent* event) {
-  // Back from a dialog or another window, Qt gives the focus to the board's container; the
-  // screen reader should land on the cell under the cursor again, after Qt has told its own.
-  if (watched == parent() && event->type() == QEvent::FocusIn && cursor_ >= 0)
+void board_widget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // Back from a dialog or another window, Qt gives the focus to the board itself; the screen
+  // reader should land on the cell under the cursor again, after Qt has told its own.
+  if (cursor_ >= 0)
     QTimer::singleShot(0, this, [this] {
       if (cursor_ >= 0 && window()->isActiveWindow()) focus_cursor_cell();
     });
-  return QWidget::eventFilter(watched, event);
 }
 
 void board_widget::settle(bool now) {

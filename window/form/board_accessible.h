@@ -54,7 +54,7 @@ class board_widget final : public QWidget {
   void settle(bool now = false);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void notify(int cell, int event_type);

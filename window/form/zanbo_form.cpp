@@ -80,7 +80,6 @@ void zanbo_form::build_controls() {
   QPalette pal = client->palette();
   pal.setColor(QPalette::Window, desktop_colour);
   client->setPalette(pal);
-  client->setFocusPolicy(Qt::StrongFocus);
   setCentralWidget(client);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -97,6 +96,9 @@ void zanbo_form::build_controls() {
     next_color_[i]->move(preview_left(i), previews_top);
   }
   board_ = new board_widget(client);
+  // The keyboard starts on the board; its keys go on up to the window.
+  board_->setFocusPolicy(Qt::StrongFocus);
+  board_->setFocus(Qt::OtherFocusReason);
   for (int k = 0; k < cells; ++k) {
     auto* c = new picture_cell(k, board_);
     board_->add_cell(c);
@@ -362,7 +364,7 @@ void zanbo_form::move_cursor(int d_column, int d_row) {
     cursor_ = r * side + c;
   }
   field_[cursor_]->set_cursor_shown(true);
-  centralWidget()->setFocus(Qt::OtherFocusReason);
+  board_->setFocus(Qt::OtherFocusReason);
   board_->cursor_moved(cursor_);
 }
 
