@@ -602,8 +602,11 @@ def part_game(app, frame):
     if table_dialog.description != "Ваше место: 1.":
         fail("the table does not tell the new entry's place: %r" % table_dialog.description)
     labels = [l.name for l in all_of(table_dialog, "label")]
-    if first not in labels or not any(n.startswith("Orca") for n in labels):
+    if first not in labels:
         fail("the new entry does not read as the player's: %s" % labels[:6])
+    # One label per row: the place's, which reads the whole row.
+    if len(labels) != 15 or not all(l.startswith("Место %d: " % (k + 1)) for k, l in enumerate(labels)):
+        fail("the table reads as %d labels: %s" % (len(labels), labels[:4]))
     key("Return")
     # Back on the board: the cursor's cell has the focus again, and the record is the score.
     expect_focus(cursor, board, -1, back=True)

@@ -1,6 +1,7 @@
 // The game end driven offscreen: the message box or the name dialog, then the table dialog.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -311,6 +312,14 @@ TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
             QStringLiteral("Место 2: Иван Петров, -3, ваше место"));
   EXPECT_EQ(label(&placed, "number_label", 14)->accessibleName(), QStringLiteral("Место 15: 0"));
   EXPECT_EQ(placed.accessibleDescription(), QStringLiteral("Ваше место: 2."));
+  // The name and score labels are not in the tree: fifteen row labels and the OK button.
+  QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&placed);
+  ASSERT_EQ(dialog->childCount(), 16);
+  for (int k = 0; k < 15; ++k) {
+    EXPECT_EQ(dialog->child(k)->text(QAccessible::Name), label(&placed, "number_label", k)->accessibleName()) << k;
+    EXPECT_EQ(dialog->indexOfChild(dialog->child(k)), k);
+  }
+  EXPECT_EQ(dialog->child(15)->role(), QAccessible::Button);
   table_form from_menu(nullptr, winners, -1);
   EXPECT_EQ(from_menu.accessibleDescription(), QString());
   EXPECT_EQ(label(&from_menu, "number_label", 1)->accessibleName(), QStringLiteral("Место 2: Иван Петров, -3"));
