@@ -311,6 +311,7 @@ void zanbo_form::report(const what_happened& what) {
   board_->take(what);
   if (what.what == what_happened::kind::next_colours) update_accessible_previews(what.next);
   if (what.what == what_happened::kind::new_game) winners_.new_game();
+  if (what.what == what_happened::kind::game_over) end_score_ = static_cast<int16>(what.value);
 }
 
 // The rules have marked the game over; they run the game end only once they have returned.
@@ -319,7 +320,7 @@ void zanbo_form::fingame() { game_end_due_ = true; }
 void zanbo_form::run_game_end() {
   if (!std::exchange(game_end_due_, false) || unloaded_) return;
   board_->begin();  // the last balls are told before the game end speaks
-  const game_end_result end = finish_game(this, winners_, game_.score());
+  const game_end_result end = finish_game(this, winners_, end_score_);
   follow_record(end.record);
   board_->game_end_done(end.place);
   board_->end();

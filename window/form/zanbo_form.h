@@ -113,6 +113,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
 
   bool unloaded_ = false;
   bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned
+  int16 end_score_ = 0;        // the score the game ended with, as the rules told it
   int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
 
   // Where the window stands, from the settings to the exit.
