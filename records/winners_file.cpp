@@ -1,7 +1,10 @@
 #include "records/winners_file.h"
 
+#include <sys/stat.h>
+
 #include <QLockFile>
 
+#include "records/regular_file.h"
 #include "records/table_file.h"
 
 namespace zanbo {
@@ -13,19 +16,19 @@ winners_table winners_file::load(const QString& path) {
 }
 
 void winners_file::step(winners_table& table) {
-  QLockFile lock(path_ + QStringLiteral(".lock"));
+  const QString lock_path = path_ + QStringLiteral(".lock");
+  QLockFile lock(lock_path);
   lock.setStaleLockTime(stale_lock_ms);
-  // Where no lock file can be made, no table can be written either (a save is a new file renamed over
-  // the old one), so going on without the lock harms nobody and keeps the rules of a failed save.
-  const bool may_write = lock.tryLock(lock_wait_ms) || lock.error() != QLockFile::LockFailedError;
-  if (may_write) {
-    // A file that cannot be read now leaves what was read last, as the table this game knows.
-    if (const std::optional<winners_list> now = reread_winners(path_)) read_ = winners_table{*now, false};
-  }
+  // Only a lock file that is a regular file, or none, is waited on: a directory, a link or a FIFO
+  // under that name is nobody's lock, and reading a FIFO would never return.
+  struct stat st {};
+  if (::lstat(native_path(lock_path).constData(), &st) != 0 || S_ISREG(st.st_mode)) lock.tryLock(lock_wait_ms);
+  // A file that cannot be read now leaves what was read last, as the table this game knows.
+  if (const std::optional<winners_list> now = reread_winners(path_)) read_ = winners_table{*now, false};
   winners_table next = read_;
   const bool changed = entries_.bring_into(next) || read_.winners_dirty;
   next.winners_dirty = changed;
-  const bool written = changed && may_write && save_winners(path_, next);
+  const bool written = changed && save_winners(path_, next);
   entries_.settle(written || !changed);
   if (written) {
     next.winners_dirty = false;

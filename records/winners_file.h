@@ -2,8 +2,10 @@
 // The winners' table file shared by every game started in the same folder. The file is the truth: each
 // use of the table reads it again, and each change is one step of reading, changing and writing under
 // a lock file beside it (the path with ".lock" added), so two games ending at once both land and keep
-// each other's bytes. A lock that cannot be had within a few seconds leaves the file alone: the change
-// waits, the table stays dirty, and the next step writes it.
+// each other's bytes. The lock is only ever waited on for a moment: a lock that cannot be had then (held
+// by a game that hangs, left as garbage, or a name that is no regular file at all) never costs the
+// entry, and the step reads, merges and writes all the same. A write that fails (a full disk) leaves
+// the file as it was and the table dirty; the next step or the exit writes it.
 #include <QString>
 
 #include "records/own_entries.h"
@@ -32,7 +34,7 @@ class winners_file {
 
   // How long a step waits for the lock, and after how long a lock that nobody releases is taken over
   // (one whose process is gone is taken over at once).
-  static constexpr int lock_wait_ms = 3000;
+  static constexpr int lock_wait_ms = 200;
   static constexpr int stale_lock_ms = 30000;
 
  private:

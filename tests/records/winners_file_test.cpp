@@ -158,30 +158,29 @@ TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
   }
 }
 
-TEST_F(WinnersFile, ALockHeldByAnotherGameLeavesTheFileAloneAndTheEntryWaits) {
+TEST_F(WinnersFile, ALockThatCannotBeHadCostsAMomentAndNeverTheEntry) {
+  // Held by another game that does not let go (it hangs, or was stopped in its save).
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   winners_file file;
   winners_table table = file.load(path());
-  auto other = std::make_unique<QLockFile>(lock_path());
+  const auto other = std::make_unique<QLockFile>(lock_path());
   ASSERT_TRUE(other->tryLock(0));
 
   QElapsedTimer waited;
   waited.start();
   const int place = file.enter(table, 200);
-  EXPECT_GE(waited.elapsed(), winners_file::lock_wait_ms - 100);
-  EXPECT_EQ(place, 0) << "shown where it stands in the table as last read";
-  EXPECT_EQ(table.winners[0].points, 200);
-  EXPECT_TRUE(table.winners_dirty);
+  EXPECT_GE(waited.elapsed(), winners_file::lock_wait_ms - 50) << "the lock is tried for a moment";
+  EXPECT_LT(waited.elapsed(), 500);
+  EXPECT_EQ(place, 0);
+  EXPECT_FALSE(table.winners_dirty) << "written without the lock";
+  waited.restart();
   EXPECT_EQ(file.name_entry(table, QStringLiteral("Ждёт")), 0);
-  EXPECT_EQ(file_bytes(path()), fixture("three_records.tbl"));
-
-  other.reset();  // the other game is done
-  file.save(table);
-  EXPECT_FALSE(table.winners_dirty);
+  EXPECT_LT(waited.elapsed(), 500);
   const winners_list now = parse_table(file_bytes(path()));
   EXPECT_EQ(now[0].name, fitted_name(QStringLiteral("Ждёт")));
   EXPECT_EQ(now[0].points, 200);
   EXPECT_EQ(file_bytes(path()).mid(record_bytes, 3 * record_bytes), fixture("three_records.tbl"));
+  EXPECT_TRUE(QFileInfo(lock_path()).isFile()) << "the other game's lock is left alone";
 }
 
 TEST_F(WinnersFile, TheLockOfAKilledGameIsTakenOverAtOnce) {
