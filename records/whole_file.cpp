@@ -97,8 +97,9 @@ bool write_through(const QString& path, const QByteArray& bytes, old_tail tail, 
     errno = EINVAL;
     return false;
   }
+  // A file whose tail is kept must be one we can read: its bytes are not ours to lose.
   file_descriptor rest;
-  if (exists && tail == old_tail::keep && old.st_size > bytes.size()) {
+  if (exists && tail == old_tail::keep) {
     rest = open_regular(target, O_RDONLY);
     if (!rest.is_open() || ::lseek(rest.get(), bytes.size(), SEEK_SET) < 0) return false;
   }
@@ -133,7 +134,9 @@ void say_once(const QString& path, int error) {
   static QSet<QString> told;
   if (told.contains(path)) return;
   told.insert(path);
-  std::fprintf(stderr, "winzanbo: %s could not be saved: %s\n", native_path(path).constData(), std::strerror(error));
+  // EINVAL stands here for a name that is no regular file.
+  std::fprintf(stderr, "winzanbo: %s could not be saved: %s\n", native_path(path).constData(),
+               error == EINVAL ? "not a regular file" : std::strerror(error));
 }
 
 }  // namespace
