@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   sox desktop-file-utils appstream lintian
   gdb
+  fiu-utils libfiu-dev strace
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
   pulseaudio pulseaudio-utils python3
