@@ -3,8 +3,9 @@
 # The real program under Xvfb against files that are no plain files: a table and settings that are
 # FIFOs at start, a lock that is a FIFO at a game end, the crafted help folder (traced with strace:
 # nothing outside the folder, no FIFO and no file over the cap is ever opened), a 100 MB help document
-# and one just under the cap while it loads. Each time the window appears, and SIGTERM ends the game
-# within the exit limit (ZANBO_EXIT_LIMIT_MS, 2 s) with status 0.
+# and one just under the cap while it loads. Each time the window appears, and a session's end
+# (SIGTERM, SIGHUP or SIGINT, in turn) ends the game within the exit limit (ZANBO_EXIT_LIMIT_MS, 2 s)
+# with status 0.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/../../scripts/xvfb.sh"
@@ -49,18 +50,20 @@ start() {
   win=$(await_window "$game" '^Игра Zanbo') || fail "$dir: no window appeared"
 }
 
-# term WHAT: SIGTERM, then the game must be gone within the limit (a traced one within the wait), status 0.
+# term SIGNAL WHAT: the signal, then the game must be gone within the limit (a traced one within the
+# wait), status 0.
 term() {
-  local t0 t1 rc=0
+  local sig=$1 t0 t1 rc=0
+  shift
   t0=$(now_ms)
-  kill -TERM "$game"
-  await_exit "$game" || { stuck_report "$game"; fail "$1: SIGTERM did not end the game"; }
+  kill -s "$sig" "$game"
+  await_exit "$game" || { stuck_report "$game"; fail "$1: SIG$sig did not end the game"; }
   t1=$(now_ms)
   wait "$runner" || rc=$?
   runner="" game=""
   [ "$rc" -eq 0 ] || fail "$1: exit status $rc"
-  if [ "${2:-}" != traced ] && [ $((t1 - t0)) -gt "$limit_ms" ]; then fail "$1: ended $((t1 - t0)) ms after SIGTERM"; fi
-  echo "$1: ended $((t1 - t0)) ms after SIGTERM, status 0"
+  if [ "${2:-}" != traced ] && [ $((t1 - t0)) -gt "$limit_ms" ]; then fail "$1: ended $((t1 - t0)) ms after SIG$sig"; fi
+  echo "$1: ended $((t1 - t0)) ms after SIG$sig, status 0"
 }
 
 # help_key: F1 on the main window, then the help window must show.
@@ -76,7 +79,7 @@ for f in winzanbo.tbl winzanbo.ini; do
   mkdir -p "$d"
   mkfifo "$d/$f"
   start "$d"
-  term "$f a FIFO at start"
+  term "$([ "$f" = winzanbo.tbl ] && echo TERM || echo HUP)" "$f a FIFO at start"
   [ -p "$d/$f" ] || fail "$f: the FIFO was replaced"
 done
 
@@ -114,7 +117,7 @@ x type --delay 20 "Fifo"
 x key Return
 await_named "Таблица победителей"
 head -c 4 "$d/winzanbo.tbl" | grep -q '^Fifo' || fail "lock FIFO: the record is not in the table: $(od -An -c -N 22 "$d/winzanbo.tbl")"
-term "a FIFO lock, table dialog open"
+term INT "a FIFO lock, table dialog open"
 [ -p "$d/winzanbo.tbl.lock" ] || fail "lock FIFO: the FIFO was replaced"
 
 # 3. The crafted help folder, traced.
@@ -132,7 +135,7 @@ start "$d" strace
 help_key
 await_help "crafted help"
 # The page is laid out once the help shows; the game still answers the signal.
-term "crafted help shown" traced
+term TERM "crafted help shown" traced
 for never in "$work/outside/outside.png" "$work/outside/outside.css" /etc/shadow /dev/zero \
   "$d/fifo.png" "$d/huge.png" "$d/big.html" "$d/link_out.png"; do
   ! grep -F "\"$never\"" "$d/trace" | grep -q . || fail "crafted help: $never was opened: $(grep -F "\"$never\"" "$d/trace" | head -n 3)"
@@ -151,7 +154,7 @@ t0=$(now_ms)
 help_key
 await_help "a 100 MB document"
 echo "a 100 MB document: the help window showed after $(($(now_ms) - t0)) ms"
-term "a 100 MB help document"
+term HUP "a 100 MB help document"
 
 # 5. A document just under the cap: SIGTERM while it loads.
 d="$work/capped-doc"
@@ -165,5 +168,5 @@ mkdir -p "$d"
 start "$d"
 help_key
 sleep 0.1
-term "SIGTERM while a 4 MiB help page loads"
+term INT "a 4 MiB help page loading"
 echo "files in the real program: ok"
