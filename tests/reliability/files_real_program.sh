@@ -153,7 +153,9 @@ start "$d"
 t0=$(now_ms)
 help_key
 await_help "a 100 MB document"
-echo "a 100 MB document: the help window showed after $(($(now_ms) - t0)) ms"
+shown_ms=$(($(now_ms) - t0))
+[ "$shown_ms" -le "$limit_ms" ] || fail "a 100 MB document: the help window took $shown_ms ms"
+echo "a 100 MB document: the help window showed after $shown_ms ms"
 term HUP "a 100 MB help document"
 
 # 5. A document just under the cap: SIGTERM while it loads.
