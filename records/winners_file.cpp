@@ -1,8 +1,13 @@
 #include "records/winners_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include "records/regular_file.h"
 #include "records/table_file.h"
@@ -15,20 +20,72 @@ winners_table winners_file::load(const QString& path) {
   return read_;
 }
 
-void winners_file::step(winners_table& table) {
-  const QString lock_path = path_ + QStringLiteral(".lock");
-  QLockFile lock(lock_path);
-  lock.setStaleLockTime(stale_lock_ms);
+namespace {
+
+enum class lock_state { held, free_to_write };
+
+// Whether the process `pid` of this machine is stopped or gone, from its line in /proc.
+bool stopped_or_gone(qint64 pid) {
+  const file_descriptor fd = open_regular(QStringLiteral("/proc/%1/stat").arg(pid), O_RDONLY);
+  if (!fd.is_open()) return true;
+  const QByteArray line = read_up_to(fd.get(), 512).bytes;
+  const qsizetype paren = line.lastIndexOf(')');
+  if (paren < 0 || paren + 2 >= line.size()) return false;
+  const char state = line[paren + 2];
+  return state == 'T' || state == 't' || state == 'Z' || state == 'X';
+}
+
+// A lock file that stands there while no game is saving: garbage, a holder that is stopped or gone,
+// or one held longer than any save takes.
+bool nobody_saving(QLockFile& lock, const QString& path) {
+  qint64 pid = 0;
+  QString host, app;
+  if (!lock.getLockInfo(&pid, &host, &app)) return true;
+  if ((host.isEmpty() || host == QSysInfo::machineHostName()) && stopped_or_gone(pid)) return true;
+  struct stat st {};
+  if (::lstat(native_path(path).constData(), &st) != 0) return true;
+  const qint64 age_ms = QDateTime::currentMSecsSinceEpoch() - (qint64{st.st_mtim.tv_sec} * 1000 + st.st_mtim.tv_nsec / 1000000);
+  return age_ms >= winners_file::hung_lock_ms;
+}
+
+// Tries the lock often within `wait_ms` (Qt's own waiting sleeps a tenth of a second at a time).
+bool take_within(QLockFile& lock, int wait_ms) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    if (lock.tryLock(0)) return true;
+    if (lock.error() != QLockFile::LockFailedError || waited.elapsed() >= wait_ms) return false;
+    ::usleep(5000);
+  }
+}
+
+// Takes the lock when it can be had within a moment, and says whether the table may be written now.
+lock_state take_lock(QLockFile& lock, const QString& path, bool last_chance) {
   // Only a lock file that is a regular file, or none, is waited on: a directory, a link or a FIFO
   // under that name is nobody's lock, and reading a FIFO would never return.
   struct stat st {};
-  if (::lstat(native_path(lock_path).constData(), &st) != 0 || S_ISREG(st.st_mode)) lock.tryLock(lock_wait_ms);
+  if (::lstat(native_path(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return lock_state::free_to_write;
+  if (take_within(lock, winners_file::lock_wait_ms)) return lock_state::free_to_write;
+  // No lock file can be made where no table can be written either: the save fails as it would.
+  if (lock.error() != QLockFile::LockFailedError) return lock_state::free_to_write;
+  return last_chance || nobody_saving(lock, path) ? lock_state::free_to_write : lock_state::held;
+}
+
+}  // namespace
+
+void winners_file::step(winners_table& table, bool last_chance) {
+  const QString lock_path = path_ + QStringLiteral(".lock");
+  QLockFile lock(lock_path);
+  lock.setStaleLockTime(stale_lock_ms);
+  const bool may_write = take_lock(lock, lock_path, last_chance) == lock_state::free_to_write;
   // A file that cannot be read now leaves what was read last, as the table this game knows.
-  if (const std::optional<winners_list> now = reread_winners(path_)) read_ = winners_table{*now, false};
+  if (may_write) {
+    if (const std::optional<winners_list> now = reread_winners(path_)) read_ = winners_table{*now, false};
+  }
   winners_table next = read_;
   const bool changed = entries_.bring_into(next) || read_.winners_dirty;
   next.winners_dirty = changed;
-  const bool written = changed && save_winners(path_, next);
+  const bool written = changed && may_write && save_winners(path_, next);
   entries_.settle(written || !changed);
   if (written) {
     next.winners_dirty = false;
@@ -55,7 +112,7 @@ int winners_file::refresh(winners_table& table) {
 }
 
 void winners_file::save(winners_table& table) {
-  if (table.winners_dirty || entries_.anything_waits()) step(table);
+  if (table.winners_dirty || entries_.anything_waits()) step(table, true);
 }
 
 }  // namespace zanbo
