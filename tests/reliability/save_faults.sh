@@ -4,7 +4,7 @@
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A sanitizer build wants its runtime first among the libraries; the preload comes before it, harmlessly.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+# A sanitizer build's runtime must come first among the libraries, before libfiu's wrappers of malloc.
+asan=$(ldd "$1" | awk '/libasan/ { print $3 }')
 # -f "": no remote-control FIFO; the program switches its points on and off itself.
-fiu-run -x -f "" "$1" "$work"
+fiu-run -x -f "" bash -c 'LD_PRELOAD="${0:+$0 }$LD_PRELOAD" exec "$@"' "$asan" "$1" "$work"
