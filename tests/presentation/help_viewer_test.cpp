@@ -299,7 +299,7 @@ class CraftedHelp : public ::testing::Test {
     write_file(tmp.filePath("outside.css"), "p { color: #ff0000; }");
     ASSERT_TRUE(QFile::link("../outside.png", QDir(help).filePath("link_out.png")));
     make_fifo(QDir(help).filePath("fifo.png"));
-    make_sparse(QDir(help).filePath("huge.png"), "\x89PNG", help_resource_bytes + 1);
+    make_sparse(QDir(help).filePath("huge.png"), "\x89PNG", help_image_bytes + 1);
     make_sparse(QDir(help).filePath("big.html"), "<p>the big page</p>", hundred_mb);
   }
   QString at(const char* name) const { return QDir(help).filePath(name); }
@@ -344,6 +344,8 @@ TEST_F(CraftedHelp, TheDocumentItselfMustBeASmallRegularFileOfItsFolder) {
       {"a link out of the folder", [](const QString& d) { ASSERT_TRUE(QFile::link("../outside.css", d)); }, false},
       {"a FIFO", [](const QString& d) { make_fifo(d); }, false},
       {"a 100 MB page", [](const QString& d) { make_sparse(d, "<p>big</p>", hundred_mb); }, false},
+      {"a page a byte over the cap", [](const QString& d) { make_sparse(d, "<p>big</p>", help_page_bytes + 1); }, false},
+      {"a page of the cap exactly", [](const QString& d) { make_sparse(d, "<p>cap</p>", help_page_bytes); }, true},
       {"a link to a page of its folder", [](const QString& d) { ASSERT_TRUE(QFile::link("style.css", d)); }, true},
   };
   for (const auto& c : cases) {

@@ -3,7 +3,7 @@
 # The real program under Xvfb against files that are no plain files: a table and settings that are
 # FIFOs at start, a lock that is a FIFO at a game end, the crafted help folder (traced with strace:
 # nothing outside the folder, no FIFO and no file over the cap is ever opened), a 100 MB help document
-# and one just under the cap while it loads. Each time the window appears, and a session's end
+# and one just under the page cap while it loads. Each time the window appears, and a session's end
 # (SIGTERM, SIGHUP or SIGINT, in turn) ends the game within the exit limit (ZANBO_EXIT_LIMIT_MS, 2 s)
 # with status 0.
 set -euo pipefail
@@ -37,7 +37,8 @@ now_ms() { date +%s%3N; }
 start() {
   dir=$1
   if [ "${2:-}" = strace ]; then
-    (cd "$dir" && QT_QPA_PLATFORM=xcb exec strace -f -qq -e trace=open,openat,openat2 -o "$dir/trace" "$prog") \
+    # LeakSanitizer cannot run under ptrace; the traced run looks only at what is opened.
+    (cd "$dir" && QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec strace -f -qq -e trace=open,openat,openat2 -o "$dir/trace" "$prog") \
       >>"$dir/output.log" 2>&1 &
     runner=$!
     await pgrep -P "$runner" >/dev/null || fail "$dir: the program did not start under strace"
@@ -158,17 +159,18 @@ shown_ms=$(($(now_ms) - t0))
 echo "a 100 MB document: the help window showed after $shown_ms ms"
 term HUP "a 100 MB help document"
 
-# 5. A document just under the cap: SIGTERM while it loads.
+# 5. A document just under the cap (ZANBO_HELP_PAGE_BYTES): the signal while it loads.
 d="$work/capped-doc"
 mkdir -p "$d"
+page_bytes=${ZANBO_HELP_PAGE_BYTES:-$((1024 * 1024))}
 {
   echo '<html><body>'
-  # 4 MiB of paragraphs, just under the cap.
-  yes '<p>Шары одного цвета в ряд: пять и больше исчезают.</p>' | head -c $((4 * 1024 * 1024 - 64)) || true
+  yes '<p>Шары одного цвета в ряд: пять и больше исчезают.</p>' | head -c $((page_bytes - 64)) || true
   echo '</body></html>'
 } >"$d/winzanbo.hlp"
 start "$d"
 help_key
-sleep 0.1
-term INT "a 4 MiB help page loading"
+# The key is on its way: the page is being read and laid out about now.
+sleep 0.05
+term INT "a help page of $((page_bytes / 1024)) KiB loading"
 echo "files in the real program: ok"

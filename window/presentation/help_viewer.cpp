@@ -28,25 +28,25 @@ QStringList help_search_dirs() {
 
 namespace {
 
-// `path` after every link, when that is a regular file of at most the cap standing right in `folder`
-// (canonical); else empty. Only stat is asked here: nothing is opened.
-QString file_in_folder(const QString& path, const QString& folder) {
+// `path` after every link, when that is a regular file of at most `cap` bytes standing right in
+// `folder` (canonical); else empty. Only stat is asked here: nothing is opened.
+QString file_in_folder(const QString& path, const QString& folder, qint64 cap) {
   const QFileInfo info(path);
   const QString real = info.canonicalFilePath();
   if (folder.isEmpty() || real.isEmpty()) return {};
   const QFileInfo resolved(real);
-  if (resolved.absolutePath() != folder || !resolved.isFile() || resolved.size() > help_resource_bytes) return {};
+  if (resolved.absolutePath() != folder || !resolved.isFile() || resolved.size() > cap) return {};
   return real;
 }
 
 // The bytes of a file that file_in_folder let through, read only when it is still a regular file of
-// at most the cap once open; empty otherwise.
-std::optional<QByteArray> capped_bytes(const QString& real) {
+// at most `cap` bytes once open; nothing otherwise.
+std::optional<QByteArray> capped_bytes(const QString& real, qint64 cap) {
   struct stat st {};
   const file_descriptor fd = open_regular(real, O_RDONLY, &st);
-  if (!fd.is_open() || st.st_size > help_resource_bytes) return std::nullopt;
-  read_result r = read_up_to(fd.get(), help_resource_bytes + 1);
-  if (r.failed || r.bytes.size() > help_resource_bytes) return std::nullopt;
+  if (!fd.is_open() || st.st_size > cap) return std::nullopt;
+  read_result r = read_up_to(fd.get(), cap + 1);
+  if (r.failed || r.bytes.size() > cap) return std::nullopt;
   return std::move(r.bytes);
 }
 
@@ -57,7 +57,7 @@ QString find_help_file(const QString& name, const QStringList& dirs) {
   for (const QString& dir : dirs) {
     const QString folder = QFileInfo(dir).canonicalFilePath();
     if (folder.isEmpty()) continue;
-    const QString real = file_in_folder(QDir(folder).filePath(name), folder);
+    const QString real = file_in_folder(QDir(folder).filePath(name), folder, help_page_bytes);
     if (!real.isEmpty() && QFileInfo(real).isReadable()) return real;
   }
   return {};
@@ -85,16 +85,16 @@ void help_viewer::follow_link(const QUrl& link) {
   if (!in_help_folder(target).isEmpty()) setSource(target, QTextDocument::HtmlResource);
 }
 
-QString help_viewer::in_help_folder(const QUrl& page) const {
+QString help_viewer::in_help_folder(const QUrl& page, qint64 cap) const {
   if (file_.isEmpty() || !page.isLocalFile()) return {};
   // Canonical paths, so neither "../" nor a link beside the document leads out of its folder.
-  return file_in_folder(page.toLocalFile(), folder_);
+  return file_in_folder(page.toLocalFile(), folder_, cap);
 }
 
 QVariant help_viewer::loadResource(int type, const QUrl& name) {
-  const QUrl url = source().resolved(name);
-  const QString real = in_help_folder(url);
-  const std::optional<QByteArray> bytes = real.isEmpty() ? std::nullopt : capped_bytes(real);
+  const qint64 cap = type == QTextDocument::ImageResource ? help_image_bytes : help_page_bytes;
+  const QString real = in_help_folder(source().resolved(name), cap);
+  const std::optional<QByteArray> bytes = real.isEmpty() ? std::nullopt : capped_bytes(real, cap);
   if (type == QTextDocument::ImageResource) {
     // A picture that cannot be had is an empty one: a null result would let Qt load the name itself.
     QImage image;

@@ -11,12 +11,15 @@ namespace zanbo {
 // Where a help file is looked for, in order: the working directory, beside the program,
 // the installed data folder.
 QStringList help_search_dirs();
-// The first of `dirs` holding a file called `name` that can be shown: after links, a regular file in
-// that same folder of at most help_resource_bytes. Empty when none does.
-QString find_help_file(const QString& name, const QStringList& dirs);
+// The most a page or a style sheet of the help may hold, and a picture; a larger one is not shown.
+// A page is laid out in one go, on the game's own thread, so its cap keeps that short (a page of
+// 1 MiB takes about a tenth of a second).
+constexpr qint64 help_page_bytes = 1024 * 1024;
+constexpr qint64 help_image_bytes = 4 * 1024 * 1024;
 
-// The most a page, an image or a style sheet of the help may hold; a larger one is not shown.
-constexpr qint64 help_resource_bytes = 4 * 1024 * 1024;
+// The first of `dirs` holding a file called `name` that can be shown: after links, a regular file in
+// that same folder of at most help_page_bytes. Empty when none does.
+QString find_help_file(const QString& name, const QStringList& dirs);
 
 class help_viewer : public QTextBrowser {
  public:
@@ -42,8 +45,9 @@ class help_viewer : public QTextBrowser {
   // The document may come from any folder the game is started in, so a link may lead only to
   // its own pages, the web or mail; anything else (other schemes, other folders) does nothing.
   void follow_link(const QUrl& link);
-  // The file `page` leads to, after links, when it is a file of the help document's own folder; else empty.
-  QString in_help_folder(const QUrl& page) const;
+  // The file `page` leads to, after links, when it is a file of at most `cap` bytes in the help
+  // document's own folder; else empty.
+  QString in_help_folder(const QUrl& page, qint64 cap = help_page_bytes) const;
 
   QString file_;
   QString folder_;  // the canonical folder the document was found in
