@@ -36,39 +36,37 @@ bool stopped_or_gone(qint64 pid) {
 }
 
 // A lock file that stands there while no game is saving: garbage, a holder that is stopped or gone,
-// or one held longer than any save takes.
+// or one held longer than any save takes. An empty one is a lock being written right now.
 bool nobody_saving(QLockFile& lock, const QString& path) {
+  struct stat st {};
+  if (::lstat(native_path(path).constData(), &st) != 0) return false;  // gone: the next try takes it
+  if (!S_ISREG(st.st_mode)) return true;
   qint64 pid = 0;
   QString host, app;
-  if (!lock.getLockInfo(&pid, &host, &app)) return true;
+  if (!lock.getLockInfo(&pid, &host, &app)) return st.st_size > 0;
   if ((host.isEmpty() || host == QSysInfo::machineHostName()) && stopped_or_gone(pid)) return true;
-  struct stat st {};
-  if (::lstat(native_path(path).constData(), &st) != 0) return true;
-  const qint64 age_ms = QDateTime::currentMSecsSinceEpoch() - (qint64{st.st_mtim.tv_sec} * 1000 + st.st_mtim.tv_nsec / 1000000);
+  const qint64 age_ms =
+      QDateTime::currentMSecsSinceEpoch() - (qint64{st.st_mtim.tv_sec} * 1000 + st.st_mtim.tv_nsec / 1000000);
   return age_ms >= winners_file::hung_lock_ms;
 }
 
-// Tries the lock often within `wait_ms` (Qt's own waiting sleeps a tenth of a second at a time).
-bool take_within(QLockFile& lock, int wait_ms) {
-  QElapsedTimer waited;
-  waited.start();
-  for (;;) {
-    if (lock.tryLock(0)) return true;
-    if (lock.error() != QLockFile::LockFailedError || waited.elapsed() >= wait_ms) return false;
-    ::usleep(5000);
-  }
-}
-
 // Takes the lock when it can be had within a moment, and says whether the table may be written now.
+// It is tried every 5 ms (Qt's own waiting sleeps a tenth of a second at a time).
 lock_state take_lock(QLockFile& lock, const QString& path, bool last_chance) {
   // Only a lock file that is a regular file, or none, is waited on: a directory, a link or a FIFO
   // under that name is nobody's lock, and reading a FIFO would never return.
   struct stat st {};
   if (::lstat(native_path(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return lock_state::free_to_write;
-  if (take_within(lock, winners_file::lock_wait_ms)) return lock_state::free_to_write;
-  // No lock file can be made where no table can be written either: the save fails as it would.
-  if (lock.error() != QLockFile::LockFailedError) return lock_state::free_to_write;
-  return last_chance || nobody_saving(lock, path) ? lock_state::free_to_write : lock_state::held;
+  const int wait_ms = last_chance ? winners_file::exit_lock_wait_ms : winners_file::lock_wait_ms;
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    if (lock.tryLock(0)) return lock_state::free_to_write;
+    // No lock file can be made where no table can be written either: the save fails as it would.
+    if (lock.error() != QLockFile::LockFailedError || nobody_saving(lock, path)) return lock_state::free_to_write;
+    if (waited.elapsed() >= wait_ms) return last_chance ? lock_state::free_to_write : lock_state::held;
+    ::usleep(5000);
+  }
 }
 
 }  // namespace

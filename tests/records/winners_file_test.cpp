@@ -188,7 +188,7 @@ TEST_F(WinnersFile, ALockALiveGameHoldsMakesTheEntryWaitAMomentAndForTheNextStep
 // entry, and the other game's lock is left where it is.
 TEST_F(WinnersFile, ALockHeldTooLongOrStillHeldAtTheExitCostsNoEntry) {
   for (const bool hung : {true, false}) {
-    SCOPED_TRACE(hung ? "held for two seconds" : "held at the exit");
+    SCOPED_TRACE(hung ? "held for three seconds" : "held at the exit");
     ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
     winners_file file;
     winners_table table = file.load(path());
@@ -197,14 +197,18 @@ TEST_F(WinnersFile, ALockHeldTooLongOrStillHeldAtTheExitCostsNoEntry) {
     if (hung) {
       QFile lock(lock_path());
       ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-      ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-2), QFileDevice::FileModificationTime));
+      ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3), QFileDevice::FileModificationTime));
     }
     QElapsedTimer waited;
     waited.start();
     file.enter(table, 200);
     EXPECT_EQ(table.winners_dirty, !hung);
-    if (!hung) file.save(table);
-    EXPECT_LT(waited.elapsed(), 1000);
+    if (hung) {
+      EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms) << "a hung lock is not waited on";
+    } else {
+      file.save(table);
+      EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms + winners_file::exit_lock_wait_ms + 500);
+    }
     EXPECT_FALSE(table.winners_dirty);
     EXPECT_EQ(parse_table(file_bytes(path()))[0].points, 200);
     EXPECT_TRUE(QFileInfo(lock_path()).isFile());
