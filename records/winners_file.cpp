@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QSysInfo>
+#include <cerrno>
 
 #include "records/regular_file.h"
 #include "records/table_file.h"
@@ -36,14 +37,20 @@ bool stopped_or_gone(qint64 pid) {
 }
 
 // A lock file that stands there while no game is saving: garbage, a holder that is stopped or gone,
-// or one held longer than any save takes. An empty one is a lock being written right now.
-bool nobody_saving(QLockFile& lock, const QString& path) {
+// or one held longer than any save takes. It is read through one descriptor, so that what is judged
+// is one file; an empty one is a lock being written right now.
+bool nobody_saving(const QString& path) {
   struct stat st {};
-  if (::lstat(native_path(path).constData(), &st) != 0) return false;  // gone: the next try takes it
-  if (!S_ISREG(st.st_mode)) return true;
-  qint64 pid = 0;
-  QString host, app;
-  if (!lock.getLockInfo(&pid, &host, &app)) return st.st_size > 0;
+  const file_descriptor fd = open_regular(path, O_RDONLY, &st);
+  if (!fd.is_open()) return errno == EINVAL;  // gone meanwhile: the next try takes it
+  if (st.st_size == 0) return false;
+  // As the lock writes itself: its process id, its program, its machine, a line each.
+  const QList<QByteArray> lines = read_up_to(fd.get(), 512).bytes.split('\n');
+  bool is_number = false;
+  const qint64 pid = lines.value(0).toLongLong(&is_number);
+  if (!is_number || pid <= 0) return true;
+  // A holder on another machine (a shared folder) cannot be seen from here; only its age tells.
+  const QString host = QString::fromUtf8(lines.value(2));
   if ((host.isEmpty() || host == QSysInfo::machineHostName()) && stopped_or_gone(pid)) return true;
   const qint64 age_ms =
       QDateTime::currentMSecsSinceEpoch() - (qint64{st.st_mtim.tv_sec} * 1000 + st.st_mtim.tv_nsec / 1000000);
@@ -63,7 +70,7 @@ lock_state take_lock(QLockFile& lock, const QString& path, bool last_chance) {
   for (;;) {
     if (lock.tryLock(0)) return lock_state::free_to_write;
     // No lock file can be made where no table can be written either: the save fails as it would.
-    if (lock.error() != QLockFile::LockFailedError || nobody_saving(lock, path)) return lock_state::free_to_write;
+    if (lock.error() != QLockFile::LockFailedError || nobody_saving(path)) return lock_state::free_to_write;
     if (waited.elapsed() >= wait_ms) return last_chance ? lock_state::free_to_write : lock_state::held;
     ::usleep(5000);
   }
