@@ -6,7 +6,11 @@
 
 namespace zanbo {
 
-// The defaults when the file is missing or cannot be read.
+// The file holds five short rows; only its first 64 KiB are read, so a file of any size (a sparse one
+// of gigabytes) costs no time at start-up.
+constexpr qint64 settings_read_bytes = 64 * 1024;
+
+// The defaults when the file is missing or cannot be read (a FIFO, a device, a directory).
 settings read_settings(const QString& path);
 
 // Replaces the file whole with the five rows; a failure is silent and leaves the old file.

@@ -1,7 +1,8 @@
 #include "records/table_file.h"
 
-#include <QFile>
+#include <fcntl.h>
 
+#include "records/regular_file.h"
 #include "records/table_format.h"
 #include "records/whole_file.h"
 
@@ -18,13 +19,14 @@ void clear_from(winners_table& table, int k) {
 }
 
 // Reads records until the end of the file or the first error; the index of the failing record, or -1.
-int read_records(QFile& file, winners_list& winners) {
+int read_records(int fd, winners_list& winners) {
   for (int k = 0; k < table_places; ++k) {
-    const QByteArray bytes = file.read(record_bytes);
+    const read_result r = read_up_to(fd, record_bytes);
+    if (r.failed) return k;
     // At the end the rest stays never filled.
-    if (bytes.isEmpty()) return file.error() != QFileDevice::NoError ? k : -1;
-    winners[k] = parse_record(bytes);
-    if (bytes.size() < record_bytes) break;
+    if (r.bytes.isEmpty()) return -1;
+    winners[k] = parse_record(r.bytes);
+    if (r.bytes.size() < record_bytes) break;
   }
   return -1;
 }
@@ -33,39 +35,30 @@ int read_records(QFile& file, winners_list& winners) {
 
 winners_table load_winners(const QString& path) {
   winners_table table;
-  QFile file(path);
   // Read and write, creating the file when missing; a file we may only read still shows its scores.
-  if (!file.open(QIODevice::ReadWrite) && !(file.exists() && file.open(QIODevice::ReadOnly))) {
+  file_descriptor fd = open_regular(path, O_RDWR | O_CREAT);
+  if (!fd.is_open()) fd = open_regular(path, O_RDONLY);
+  if (!fd.is_open()) {
     clear_from(table, 0);
     return table;
   }
-  const int failed = read_records(file, table.winners);
+  const int failed = read_records(fd.get(), table.winners);
   if (failed >= 0) clear_from(table, failed);
   return table;
 }
 
 std::optional<winners_list> reread_winners(const QString& path) {
-  QFile file(path);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  file_descriptor fd = open_regular(path, O_RDONLY);
+  if (!fd.is_open()) return std::nullopt;
   winners_list winners{};
-  if (read_records(file, winners) >= 0) return std::nullopt;
+  if (read_records(fd.get(), winners) >= 0) return std::nullopt;
   return winners;
 }
 
 bool save_winners(const QString& path, const winners_table& table) {
   if (!table.winners_dirty) return false;
-  const QByteArray bytes = table_bytes(table);
-  QFile old(path);
-  if (!old.exists()) return write_whole_file(path, bytes);
-  // The bytes after the table belong to whoever put them there: carry them over, a piece at a time,
-  // since a file of any size may stand there.
-  if (!old.open(QIODevice::ReadOnly)) return false;
-  if (old.size() <= table_bytes_size) {
-    old.close();
-    return write_whole_file(path, bytes);
-  }
-  if (!old.seek(table_bytes_size)) return false;
-  return write_whole_file(path, bytes, old);
+  // The bytes after the table belong to whoever put them there: they are carried over.
+  return write_whole_file(path, table_bytes(table), old_tail::keep);
 }
 
 }  // namespace zanbo

@@ -2,8 +2,12 @@
 // The winners' table file shared by every game started in the same folder. The file is the truth: each
 // use of the table reads it again, and each change is one step of reading, changing and writing under
 // a lock file beside it (the path with ".lock" added), so two games ending at once both land and keep
-// each other's bytes. A lock that cannot be had within a few seconds leaves the file alone: the change
-// waits, the table stays dirty, and the next step writes it.
+// each other's bytes. A lock that no game is using (a name that is no regular file, garbage, a holder
+// that is stopped or gone, or one held longer than any save takes) is not waited on and never costs
+// the entry: the step reads, merges and writes all the same. A lock that a live game holds is waited
+// on for a moment (lock_wait_ms); then the file is left alone and the entry waits for the next step,
+// and the exit, the last chance, writes it after a longer moment in any case. A write that fails (a
+// full disk) leaves the file as it was and the table dirty; the next step or the exit writes it.
 #include <QString>
 
 #include "records/own_entries.h"
@@ -30,13 +34,16 @@ class winners_file {
   // At exit: the same step, taken when something waits or the table is dirty.
   void save(winners_table& table);
 
-  // How long a step waits for the lock, and after how long a lock that nobody releases is taken over
-  // (one whose process is gone is taken over at once).
-  static constexpr int lock_wait_ms = 3000;
+  // How long a step waits for a lock that a live game holds, and the exit, the last chance; after how
+  // long a held lock counts as hung, since no save takes that long; and after how long a lock that
+  // nobody releases is taken over (one whose process is gone is taken over at once).
+  static constexpr int lock_wait_ms = 200;
+  static constexpr int exit_lock_wait_ms = 1000;
+  static constexpr int hung_lock_ms = 2000;
   static constexpr int stale_lock_ms = 30000;
 
  private:
-  void step(winners_table& table);
+  void step(winners_table& table, bool last_chance = false);
 
   QString path_;
   winners_table read_;  // the file as last read, dirty while a failed start-up load waits to be written

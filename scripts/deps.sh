@@ -23,6 +23,7 @@ test=(
   xvfb xauth x11-utils x11-xserver-utils imagemagick xdotool
   sox desktop-file-utils appstream lintian
   gdb
+  fiu-utils libfiu-dev strace
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
   pulseaudio pulseaudio-utils python3

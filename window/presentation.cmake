@@ -20,5 +20,5 @@ target_include_directories(zanbo_presentation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZANBO_PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-mainloop-glib)
 target_link_libraries(zanbo_presentation PUBLIC zanbo_sprites zanbo_rules zanbo_assets Qt6::Widgets
-  PRIVATE PkgConfig::ZANBO_PULSE)
+  PRIVATE PkgConfig::ZANBO_PULSE zanbo_regular_file)
 target_compile_definitions(zanbo_presentation PRIVATE ZANBO_DATA_DIR="${ZANBO_DATA_DIR}")

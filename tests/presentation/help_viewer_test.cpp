@@ -1,5 +1,8 @@
 // The help viewer: where it looks, what it shows, and that it stays out of the game's way.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QPixmap>
+#include <functional>
+#include <set>
+#include <string>
 
 #include "window/presentation/help_viewer.h"
 
@@ -234,6 +241,123 @@ TEST(HelpDocument, CoversTheGameTheMenusAndTheFiles) {
         "winzanbo.ini", "F1", "Пробел", "Enter", "стрелками"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
   EXPECT_FALSE(text.contains('&'));
+}
+
+// ---- crafted help folders: the viewer reads only regular files of capped size in its own folder ----
+
+constexpr qint64 hundred_mb = 100LL * 1024 * 1024;
+
+void make_fifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }
+
+void make_sparse(const QString& path, const QByteArray& head, qint64 size) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(head);
+  ASSERT_TRUE(f.resize(size));
+}
+
+// Every file opened in one folder from now on (not below it), by name, as the system records it.
+class opened_files {
+ public:
+  explicit opened_files(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN), 0);
+  }
+  ~opened_files() { ::close(fd_); }
+  std::set<std::string> names() {
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) {
+      for (char* p = buf; p < buf + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len > 0) names_.insert(e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    return names_;
+  }
+
+ private:
+  int fd_;
+  std::set<std::string> names_;
+};
+
+// The crafted folder of tests/fixtures/help, laid out with the files a repository cannot hold: a link
+// out of the folder, a FIFO, a picture over the cap, a 100 MB page, and files outside it to point at.
+class CraftedHelp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    help = tmp.filePath("help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    const QDir fixtures(QStringLiteral(ZANBO_HELP_FIXTURES));
+    for (const QString& name : fixtures.entryList(QDir::Files)) {
+      QFile f(fixtures.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      write_file(QDir(help).filePath(name), f.readAll().replace("@OUTSIDE@", tmp.path().toUtf8()));
+    }
+    ASSERT_TRUE(QFile::copy(fixtures.filePath("ball.png"), tmp.filePath("outside.png")));
+    write_file(tmp.filePath("outside.css"), "p { color: #ff0000; }");
+    ASSERT_TRUE(QFile::link("../outside.png", QDir(help).filePath("link_out.png")));
+    make_fifo(QDir(help).filePath("fifo.png"));
+    make_sparse(QDir(help).filePath("huge.png"), "\x89PNG", help_image_bytes + 1);
+    make_sparse(QDir(help).filePath("big.html"), "<p>the big page</p>", hundred_mb);
+  }
+  QString at(const char* name) const { return QDir(help).filePath(name); }
+  QPixmap image(help_viewer& v, const char* src) const {
+    return v.document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(src))).value<QPixmap>();
+  }
+
+  QTemporaryDir tmp;
+  QString help;
+};
+
+TEST_F(CraftedHelp, OpensNothingOutsideItsFolderNorAnythingButSmallRegularFiles) {
+  opened_files outside(tmp.path()), inside(help);
+  help_viewer viewer;
+  viewer.resize(400, 600);
+  viewer.show();
+  ASSERT_TRUE(viewer.open("winzanbo.hlp", {help}));
+  QTest::qWait(50);
+  EXPECT_TRUE(viewer.toPlainText().startsWith("crafted help"));
+  EXPECT_EQ(image(viewer, "ball.png").size(), QSize(8, 6)) << "a picture of the folder is shown";
+  for (const char* src : {"/etc/shadow", "/etc/passwd", "../outside.png", "link_out.png", "fifo.png", "/dev/zero",
+                          "huge.png"})
+    EXPECT_EQ(image(viewer, src).size(), QSize(1, 1)) << src << " gave more than an empty picture";
+  // A page over the cap is not shown, whether followed or set.
+  viewer.setSource(QUrl::fromLocalFile(at("big.html")));
+  EXPECT_TRUE(viewer.toPlainText().startsWith("crafted help"));
+
+  EXPECT_EQ(outside.names(), std::set<std::string>{}) << "a file outside the help folder was opened";
+  const std::set<std::string> opened = inside.names();
+  for (const char* never : {"fifo.png", "huge.png", "big.html", "link_out.png"})
+    EXPECT_EQ(opened.count(never), 0u) << never << " was opened";
+  EXPECT_EQ(opened.count("ball.png"), 1u) << "the inotify record sees what is opened";
+}
+
+TEST_F(CraftedHelp, TheDocumentItselfMustBeASmallRegularFileOfItsFolder) {
+  const struct {
+    const char* name;
+    std::function<void(const QString& doc)> make;
+    bool shown;
+  } cases[] = {
+      {"a link to /etc/passwd", [](const QString& d) { ASSERT_TRUE(QFile::link("/etc/passwd", d)); }, false},
+      {"a link out of the folder", [](const QString& d) { ASSERT_TRUE(QFile::link("../outside.css", d)); }, false},
+      {"a FIFO", [](const QString& d) { make_fifo(d); }, false},
+      {"a 100 MB page", [](const QString& d) { make_sparse(d, "<p>big</p>", hundred_mb); }, false},
+      {"a page a byte over the cap", [](const QString& d) { make_sparse(d, "<p>big</p>", help_page_bytes + 1); }, false},
+      {"a page of the cap exactly", [](const QString& d) { make_sparse(d, "<p>cap</p>", help_page_bytes); }, true},
+      {"a link to a page of its folder", [](const QString& d) { ASSERT_TRUE(QFile::link("style.css", d)); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(at("winzanbo.hlp"));
+    c.make(at("winzanbo.hlp"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(find_help_file("winzanbo.hlp", {help}).isEmpty(), !c.shown);
+    help_viewer viewer;
+    EXPECT_EQ(viewer.open("winzanbo.hlp", {help}), c.shown);
+    EXPECT_FALSE(viewer.toPlainText().contains("root:")) << "another file shown as the help";
+  }
 }
 
 }  // namespace

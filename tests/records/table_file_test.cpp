@@ -112,7 +112,7 @@ TEST_F(TableFile, CrashBetweenTemporaryFileAndRenameLeavesTheOldFileWhole) {
   const QByteArray old = fixture("full_330.tbl");
   ASSERT_TRUE(put_file(path(), old));
   const QByteArray replacement = table_bytes(winners_list{});
-  EXPECT_EXIT(write_whole_file(path(), replacement, crash_before_rename), ::testing::ExitedWithCode(3), "");
+  EXPECT_EXIT(write_whole_file(path(), replacement, old_tail::drop, crash_before_rename), ::testing::ExitedWithCode(3), "");
   EXPECT_EQ(file_bytes(path()), old);
 
   // Without the crash the same write replaces the file.

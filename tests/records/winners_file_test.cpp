@@ -2,6 +2,7 @@
 // game end; two games keep each other's entries; the lock beside the file, held, stale or impossible.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -158,7 +159,8 @@ TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
   }
 }
 
-TEST_F(WinnersFile, ALockHeldByAnotherGameLeavesTheFileAloneAndTheEntryWaits) {
+// Held by another game, live, in the middle of its save: the entry waits for the next step.
+TEST_F(WinnersFile, ALockALiveGameHoldsMakesTheEntryWaitAMomentAndForTheNextStep) {
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   winners_file file;
   winners_table table = file.load(path());
@@ -167,21 +169,50 @@ TEST_F(WinnersFile, ALockHeldByAnotherGameLeavesTheFileAloneAndTheEntryWaits) {
 
   QElapsedTimer waited;
   waited.start();
-  const int place = file.enter(table, 200);
-  EXPECT_GE(waited.elapsed(), winners_file::lock_wait_ms - 100);
-  EXPECT_EQ(place, 0) << "shown where it stands in the table as last read";
-  EXPECT_EQ(table.winners[0].points, 200);
+  EXPECT_EQ(file.enter(table, 200), 0) << "shown where it stands in the table as last read";
+  EXPECT_GE(waited.elapsed(), winners_file::lock_wait_ms - 50) << "the lock is tried for a moment";
+  EXPECT_LT(waited.elapsed(), 500);
   EXPECT_TRUE(table.winners_dirty);
-  EXPECT_EQ(file.name_entry(table, QStringLiteral("Ждёт")), 0);
   EXPECT_EQ(file_bytes(path()), fixture("three_records.tbl"));
 
   other.reset();  // the other game is done
-  file.save(table);
+  EXPECT_EQ(file.name_entry(table, QStringLiteral("Ждёт")), 0);
   EXPECT_FALSE(table.winners_dirty);
   const winners_list now = parse_table(file_bytes(path()));
   EXPECT_EQ(now[0].name, fitted_name(QStringLiteral("Ждёт")));
   EXPECT_EQ(now[0].points, 200);
   EXPECT_EQ(file_bytes(path()).mid(record_bytes, 3 * record_bytes), fixture("three_records.tbl"));
+}
+
+// A lock held longer than any save takes is hung, and the exit is the last chance: neither costs the
+// entry, and the other game's lock is left where it is.
+TEST_F(WinnersFile, ALockHeldTooLongOrStillHeldAtTheExitCostsNoEntry) {
+  for (const bool hung : {true, false}) {
+    SCOPED_TRACE(hung ? "held for three seconds" : "held at the exit");
+    ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
+    winners_file file;
+    winners_table table = file.load(path());
+    auto other = std::make_unique<QLockFile>(lock_path());
+    ASSERT_TRUE(other->tryLock(0));
+    if (hung) {
+      QFile lock(lock_path());
+      ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+      ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3), QFileDevice::FileModificationTime));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    file.enter(table, 200);
+    EXPECT_EQ(table.winners_dirty, !hung);
+    if (hung) {
+      EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms) << "a hung lock is not waited on";
+    } else {
+      file.save(table);
+      EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms + winners_file::exit_lock_wait_ms + 500);
+    }
+    EXPECT_FALSE(table.winners_dirty);
+    EXPECT_EQ(parse_table(file_bytes(path()))[0].points, 200);
+    EXPECT_TRUE(QFileInfo(lock_path()).isFile());
+  }
 }
 
 TEST_F(WinnersFile, TheLockOfAKilledGameIsTakenOverAtOnce) {

@@ -11,7 +11,14 @@ namespace zanbo {
 // Where a help file is looked for, in order: the working directory, beside the program,
 // the installed data folder.
 QStringList help_search_dirs();
-// The first of `dirs` holding a readable file called `name`; empty when none does.
+// The most a page or a style sheet of the help may hold, and a picture; a larger one is not shown.
+// A page is laid out in one go, on the game's own thread, so its cap keeps that short (a page of
+// 1 MiB takes about a tenth of a second).
+constexpr qint64 help_page_bytes = 1024 * 1024;
+constexpr qint64 help_image_bytes = 4 * 1024 * 1024;
+
+// The first of `dirs` holding a file called `name` that can be shown: after links, a regular file in
+// that same folder of at most help_page_bytes. Empty when none does.
 QString find_help_file(const QString& name, const QStringList& dirs);
 
 class help_viewer : public QTextBrowser {
@@ -30,14 +37,20 @@ class help_viewer : public QTextBrowser {
  protected:
   // The one gate for what the viewer itself shows: only pages in the help document's folder.
   void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+  // The one gate for what the pages load (pages, images, style sheets): regular files of capped size
+  // in the help document's folder. Anything else gives an empty resource, never Qt's own loading.
+  QVariant loadResource(int type, const QUrl& name) override;
 
  private:
   // The document may come from any folder the game is started in, so a link may lead only to
   // its own pages, the web or mail; anything else (other schemes, other folders) does nothing.
   void follow_link(const QUrl& link);
-  bool in_help_folder(const QUrl& page) const;
+  // The file `page` leads to, after links, when it is a file of at most `cap` bytes in the help
+  // document's own folder; else empty.
+  QString in_help_folder(const QUrl& page, qint64 cap = help_page_bytes) const;
 
   QString file_;
+  QString folder_;  // the canonical folder the document was found in
   desktop_opener open_on_desktop_;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+// Opening the game's files so that only regular files are ever read. A FIFO, a device, a directory or a
+// socket under a file's name counts as a file that cannot be read: the open never blocks (O_NONBLOCK)
+// and the descriptor is kept only when fstat says it is a regular file.
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QString>
+
+namespace zanbo {
+
+// An open descriptor that closes itself.
+class file_descriptor {
+ public:
+  file_descriptor() = default;
+  explicit file_descriptor(int fd) : fd_(fd) {}
+  file_descriptor(file_descriptor&& other) noexcept : fd_(other.release()) {}
+  file_descriptor& operator=(file_descriptor&& other) noexcept;
+  file_descriptor(const file_descriptor&) = delete;
+  file_descriptor& operator=(const file_descriptor&) = delete;
+  ~file_descriptor() { reset(); }
+
+  bool is_open() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  int release();
+  void reset();
+  // Closes it now; false (errno set) when the close reports an error, as a delayed write error may.
+  bool close();
+
+ private:
+  int fd_ = -1;
+};
+
+// `path` opened with `flags` (O_RDONLY, O_RDWR | O_CREAT, O_WRONLY, ...; links are followed) when it is
+// a regular file; else nothing, with errno set (EINVAL for a file of another kind). `info` gets its
+// fstat.
+file_descriptor open_regular(const QString& path, int flags, struct stat* info = nullptr);
+
+// What a read of up to `max` bytes from `fd`'s position gave: all of them, or fewer at the end of the
+// file or at a read error (then `failed`, and `bytes` holds what came before it).
+struct read_result {
+  QByteArray bytes;
+  bool failed = false;
+};
+read_result read_up_to(int fd, qint64 max);
+
+// Writes all of `bytes` at `fd`'s position, or at `offset` when it is 0 or more; false (errno set) at
+// the first error, a short write that cannot go on included.
+bool write_all(int fd, const char* bytes, qint64 size, qint64 offset = -1);
+
+// The path as the system takes it.
+QByteArray native_path(const QString& path);
+
+}  // namespace zanbo

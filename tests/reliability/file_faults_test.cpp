@@ -1,0 +1,338 @@
+// The real main window against the faults of the world around its files: a lock beside the table that
+// is no lock (a directory, a dangling link, a FIFO), held by a stopped game or holding garbage; a table
+// or settings that are FIFOs; a folder that takes no new file (run as an unprivileged user); and a full
+// disk (a real tmpfs, filled, in a mount namespace of its own). Each game end with a name typed must
+// put the record in the file, or keep the old file byte for byte and write it at the next chance, and
+// no step may hold the window.
+// The suites unprivileged.* and full_disk.* run only through as_nobody.sh and full_tmpfs.sh.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "../window/form_fixture.h"
+#include "records/settings_format.h"
+#include "records/table_format.h"
+
+namespace zanbo::testing {
+namespace {
+
+// A step may take this long at most; the window must never be held for longer.
+constexpr qint64 step_limit_ms = 500;
+
+winners_table old_table() {
+  winners_table t;
+  for (int k = 0; k < table_places; ++k) {
+    assign_name(t.winners[k], QStringLiteral("Старый %1").arg(k));
+    t.winners[k].points = static_cast<int16>(900 - 50 * k);
+  }
+  return t;
+}
+QByteArray old_settings() { return settings_bytes(false, false, 1500, 1200); }
+
+QByteArray bytes_of(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+bool is_fifo(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+void make_fifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }
+
+// How long each step of a game end with a name typed took, and of the exit after it.
+struct step_times {
+  qint64 game_end = -1, name = -1, exit = -1;
+};
+
+// Ends the game with `score` and types `name`, timing the step before the name dialog and the one
+// after it (each also holds the dialog's opening, a few ms).
+step_times end_game_with_name(zanbo_form& f, game_state& st, int16 score, const QString& name) {
+  step_times t;
+  QElapsedTimer clock;
+  st.score = score;
+  modal_script answers({
+      [&](QWidget* names) {
+        t.game_end = clock.elapsed();
+        names->findChild<QLineEdit*>()->setText(name);
+        clock.restart();
+        names->findChild<QPushButton*>()->click();
+      },
+      [&](QWidget* table) {
+        t.name = clock.elapsed();
+        table->close();
+      },
+  });
+  clock.start();
+  f.game_menu_Click(1);
+  return t;
+}
+
+qint64 timed_exit(zanbo_form& f) {
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(f.close());
+  return clock.elapsed();
+}
+
+void expect_quick(const step_times& t) {
+  EXPECT_GE(t.game_end, 0) << "no name dialog";
+  EXPECT_LT(t.game_end, step_limit_ms) << "the game end held the window";
+  EXPECT_GE(t.name, 0) << "no table dialog";
+  EXPECT_LT(t.name, step_limit_ms) << "the name's step held the window";
+  EXPECT_LT(t.exit, step_limit_ms) << "the exit held the window";
+}
+
+// Place 1 holds `name` with `points`, the old entries below it byte for byte.
+void expect_entry_first(const QString& tbl, const QString& name, int16 points) {
+  const QByteArray now = bytes_of(tbl);
+  ASSERT_GE(now.size(), table_bytes_size);
+  const winners_list w = parse_table(now);
+  EXPECT_EQ(w[0].name, fitted_name(name));
+  EXPECT_EQ(w[0].points, points);
+  EXPECT_EQ(now.mid(record_bytes, 14 * record_bytes), table_bytes(old_table()).left(14 * record_bytes));
+}
+
+// ---- the lock beside the table ----
+
+class stopped_lock_holder {
+ public:
+  explicit stopped_lock_holder(const QString& lock) {
+    holder_.setProgram(QStringLiteral(ZANBO_LOCK_HOLDER));
+    holder_.setArguments({lock});
+    holder_.start();
+    EXPECT_TRUE(holder_.waitForReadyRead(10000)) << "the lock holder did not start";
+    EXPECT_EQ(holder_.readLine().trimmed(), "locked");
+    // Stopped by itself right after: wait until the system says so.
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(holder_.processId());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bytes_of(stat).contains(") T "); }, 10000));
+  }
+  ~stopped_lock_holder() {
+    ::kill(static_cast<pid_t>(holder_.processId()), SIGKILL);
+    holder_.waitForFinished(10000);
+  }
+
+ private:
+  QProcess holder_;
+};
+
+struct lock_case {
+  const char* name;
+  std::function<void(const QString& lock)> make;
+  std::function<bool(const QString& lock)> still_there;  // the lock is left as it was
+  friend void PrintTo(const lock_case& c, std::ostream* os) { *os << c.name; }
+};
+
+std::unique_ptr<stopped_lock_holder> holder;
+
+const std::vector<lock_case> lock_cases = {
+    {"directory", [](const QString& l) { ASSERT_TRUE(QDir().mkdir(l)); },
+     [](const QString& l) { return QFileInfo(l).isDir(); }},
+    {"dangling_link", [](const QString& l) { ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), l)); },
+     [](const QString& l) { return QFileInfo(l).isSymLink(); }},
+    {"fifo", [](const QString& l) { make_fifo(l); }, is_fifo},
+    {"held_by_a_stopped_game", [](const QString& l) { holder = std::make_unique<stopped_lock_holder>(l); },
+     [](const QString& l) { return QFileInfo(l).isFile(); }},
+    {"garbage", [](const QString& l) { put(l, QByteArray("\x01\xff garbage\nof no lock\n", 22)); },
+     [](const QString& l) { return QFileInfo(l).isFile(); }},
+};
+
+class odd_lock : public form_fixture, public ::testing::WithParamInterface<lock_case> {
+ protected:
+  void TearDown() override {
+    holder.reset();
+    form_fixture::TearDown();
+  }
+};
+
+TEST_P(odd_lock, costs_no_record_and_holds_no_step) {
+  const lock_case& c = GetParam();
+  const QString tbl = path("winzanbo.tbl"), lock = tbl + QStringLiteral(".lock");
+  put(tbl, table_bytes(old_table()));
+  c.make(lock);
+  if (HasFatalFailure()) return;
+
+  zanbo_form& f = open_form();
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Победа"));
+  expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+  t.exit = timed_exit(f);
+  expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+  expect_quick(t);
+  EXPECT_TRUE(c.still_there(lock)) << "somebody else's lock is left alone";
+  std::printf("lock %s: game end %lld ms, name %lld ms, exit %lld ms\n", c.name, static_cast<long long>(t.game_end),
+              static_cast<long long>(t.name), static_cast<long long>(t.exit));
+}
+
+INSTANTIATE_TEST_SUITE_P(states, odd_lock, ::testing::ValuesIn(lock_cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- FIFOs for the files ----
+
+using fifo_files = form_fixture;
+
+TEST_F(fifo_files, a_table_that_is_a_fifo_at_start_is_a_table_that_cannot_be_read) {
+  const QString tbl = path("winzanbo.tbl");
+  make_fifo(tbl);
+  zanbo_form& f = open_form();
+  EXPECT_TRUE(f.winners().winners_dirty) << "fifteen blank entries, to be saved";
+  EXPECT_EQ(f.winners().winners[0].name, QString(name_length, QChar(u' ')));
+  EXPECT_LT(timed_exit(f), step_limit_ms);
+  EXPECT_TRUE(is_fifo(tbl)) << "a FIFO is nobody's table to replace";
+  EXPECT_TRUE(bytes_of(path("winzanbo.ini")).startsWith("[Main]"));
+}
+
+TEST_F(fifo_files, settings_that_are_a_fifo_at_start_give_the_defaults) {
+  const QString ini = path("winzanbo.ini");
+  make_fifo(ini);
+  zanbo_form& f = open_form();
+  EXPECT_NE(f.state().sound_on(), 0);
+  EXPECT_TRUE(f.param_action(1)->isChecked());
+  EXPECT_LT(timed_exit(f), step_limit_ms);
+  EXPECT_TRUE(is_fifo(ini));
+}
+
+TEST_F(fifo_files, a_table_swapped_for_a_fifo_mid_game_holds_nothing_and_its_entry_waits) {
+  const QString tbl = path("winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  zanbo_form& f = open_form();
+  ASSERT_TRUE(QFile::rename(tbl, path("kept.tbl")));
+  make_fifo(tbl);
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Ждёт"));
+  EXPECT_TRUE(is_fifo(tbl));
+  EXPECT_TRUE(f.winners().winners_dirty) << "the entry waits for a table it can write";
+  EXPECT_EQ(f.winners().winners[0].name, fitted_name(QStringLiteral("Ждёт"))) << "shown where it stands";
+
+  // The table comes back before the exit: the exit writes the entry into it.
+  ASSERT_TRUE(QFile::remove(tbl));
+  ASSERT_TRUE(QFile::rename(path("kept.tbl"), tbl));
+  t.exit = timed_exit(f);
+  expect_quick(t);
+  expect_entry_first(tbl, QStringLiteral("Ждёт"), 1000);
+}
+
+// A sparse settings file of 2 GB: its first rows are read, the rest is not, so it costs no time.
+TEST_F(fifo_files, a_huge_sparse_settings_file_is_read_only_where_the_rows_are) {
+  const QString ini = path("winzanbo.ini");
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(old_settings()), old_settings().size());
+    ASSERT_TRUE(f.resize(2LL * 1024 * 1024 * 1024));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  zanbo_form& f = open_form();
+  const qint64 opened = clock.elapsed();
+  EXPECT_EQ(f.state().sound_on(), 0) << "the rows at its start are read";
+  EXPECT_FALSE(f.param_action(1)->isChecked());
+  EXPECT_LT(opened, 1000) << "the window waited for the whole file";
+  std::printf("a 2 GB sparse winzanbo.ini: the window opened in %lld ms\n", static_cast<long long>(opened));
+}
+
+// ---- a folder that takes no new file, as a player who owns the files but not the folder ----
+
+class unprivileged : public form_fixture {
+ protected:
+  void TearDown() override {
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+    form_fixture::TearDown();
+  }
+};
+
+TEST_F(unprivileged, a_folder_that_takes_no_temporary_file_gets_its_files_written_in_place) {
+  ASSERT_NE(::geteuid(), 0u) << "run through as_nobody.sh: root writes into any folder";
+  const QString tbl = path("winzanbo.tbl"), ini = path("winzanbo.ini");
+  put(tbl, table_bytes(old_table()));
+  put(ini, old_settings());
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
+  ASSERT_NE(::access(QFile::encodeName(dir_.path()).constData(), W_OK), 0);
+
+  zanbo_form& f = open_form();
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Сам"));
+  EXPECT_FALSE(f.winners().winners_dirty);
+  expect_entry_first(tbl, QStringLiteral("Сам"), 1000);
+  f.param_action(0)->trigger();  // sound on: the settings change
+  t.exit = timed_exit(f);
+  expect_quick(t);
+  EXPECT_EQ(parse_settings(bytes_of(ini)).sound_on, true) << "the settings written at the exit";
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// ---- a full disk ----
+
+// The working folder is the root of a 256 KiB tmpfs that full_tmpfs.sh mounted.
+class full_disk : public form_fixture {
+ protected:
+  void SetUp() override {
+    folder_ = qEnvironmentVariable("ZANBO_FULL_TMPFS");
+    ASSERT_FALSE(folder_.isEmpty()) << "run through full_tmpfs.sh";
+    for (const QString& f : QDir(folder_).entryList(QDir::Files | QDir::Hidden)) QDir(folder_).remove(f);
+    old_dir_ = QDir::currentPath();
+    QDir::setCurrent(folder_);
+  }
+  QString in(const char* name) const { return QDir(folder_).filePath(QString::fromLatin1(name)); }
+  // Fills the disk to the last byte.
+  void fill() {
+    QFile filler(in("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("x", 1) == 1) {
+    }
+    QFile probe(in("probe"));
+    ASSERT_TRUE(!probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || probe.write(block) != block.size())
+        << "the disk is not full";
+    probe.remove();
+  }
+  void unfill() { ASSERT_TRUE(QFile::remove(in("filler"))); }
+  QString folder_;
+};
+
+TEST_F(full_disk, a_game_end_keeps_the_old_table_and_the_exit_writes_the_entry_once_there_is_room) {
+  const QString tbl = in("winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  put(in("winzanbo.ini"), old_settings());
+  fill();
+  zanbo_form& f = open_form();
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Полный"));
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "the old table, byte for byte";
+  EXPECT_TRUE(f.winners().winners_dirty);
+  unfill();
+  t.exit = timed_exit(f);
+  expect_quick(t);
+  expect_entry_first(tbl, QStringLiteral("Полный"), 1000);
+}
+
+TEST_F(full_disk, the_exit_keeps_the_old_settings) {
+  const QString ini = in("winzanbo.ini");
+  put(in("winzanbo.tbl"), table_bytes(old_table()));
+  put(ini, old_settings());
+  fill();
+  zanbo_form& f = open_form();
+  f.param_action(0)->trigger();
+  timed_exit(f);
+  EXPECT_EQ(bytes_of(ini), old_settings()) << "the old settings, byte for byte";
+  unfill();
+}
+
+}  // namespace
+}  // namespace zanbo::testing
