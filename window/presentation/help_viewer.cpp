@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QUrl>
+
+#include "window/presentation/sprites.h"
 
 namespace zanbo {
 
@@ -32,6 +35,10 @@ help_viewer::help_viewer(QWidget* parent) : QTextBrowser(parent) {
   // Closing the game must end the program even while the help is still open.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QStringLiteral("Справка: Игра Zanbo"));
+  setWindowIcon(window_icon());
+  // Closed from the keyboard as a reader's window is.
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
   setOpenLinks(false);
   setOpenExternalLinks(false);
   open_on_desktop_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
