@@ -30,8 +30,9 @@ QFont dialog_font() { return interface_font(true); }
 
 QFont label_font() { return interface_font(false); }
 
-Qt::WindowFlags bare_dialog_flags() {
-  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+Qt::WindowFlags fixed_dialog_flags() {
+  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+         Qt::MSWindowsFixedSizeDialogHint;
 }
 
 }  // namespace zanbo

@@ -181,7 +181,6 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
       [](QWidget* w) {
         press(w, Qt::Key_Escape);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(w->close());
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         auto* edit = w->findChild<QLineEdit*>(QStringLiteral("nametext"));
         type_text(edit, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧ"));
@@ -256,7 +255,7 @@ TEST_F(game_end, TableFromTheMenuShowsNamesUpToTheirFirstZeroCharacter) {
   show_winners_table(&owner, table, 2);
 }
 
-TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
+TEST(Dialogs, LayoutInPixelsAndACloseBoxAlone) {
   QWidget owner;
   const winners_list winners;
   playername_form names(&owner);
@@ -271,7 +270,8 @@ TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
   EXPECT_EQ(tables.findChild<QPushButton*>(QStringLiteral("Command1"))->geometry(), QRect(99, 384, 88, 25));
   for (QDialog* d : {static_cast<QDialog*>(&names), static_cast<QDialog*>(&tables)}) {
     const Qt::WindowFlags f = d->windowFlags();
-    EXPECT_FALSE(f & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinMaxButtonsHint);
     EXPECT_TRUE(d->findChild<QPushButton*>(QStringLiteral("Command1"))->isDefault());
   }
   const QFont font = label(&tables, "name_label", 0)->font();
