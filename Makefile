@@ -8,11 +8,20 @@ CMAKE_FLAGS ?=
 
 all: build
 
+# Two package lists: a player's (building and running the game; `make deb` adds the package tools)
+# and the test bench's. The targets that test say so here; their prerequisites then install the
+# bench too, and their build has the tests in it.
+DEPS = build
+TEST_FLAGS =
+test bench sound-latency fuzz soak deb-check: DEPS = test
+test bench sound-latency fuzz soak deb-check: TEST_FLAGS = -DZANBO_TESTS=ON
+deb: DEPS = package
+
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh $(DEPS)
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(TEST_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -68,7 +77,7 @@ deb: deps
 
 # lintian on the package (any error or warning fails), then installs it on this machine and
 # starts the installed program under Xvfb.
-deb-check: deb build
+deb-check: deps deb build
 	@bash scripts/check_deb.sh build-deb/winzanbo_$$(sed -n 's/^project(zanbo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)_amd64.deb $(BUILD)/tests/program/screen_check
 
 clean:

@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs that are missing; quick when all are there.
+# Usage: deps.sh [build | package | test]
+# Installs the Debian packages of one list that are missing; quick when all are there.
+#   build    what building and running the game need (make run, make build, make install)
+#   package  build, and the tools that make the Debian package (make deb)
+#   test     all of the above, and the test bench: display servers, window managers, a sound server,
+#            a screen reader, lintian, debuggers and fuzzers (make test, bench, fuzz, soak, deb-check)
 set -eu
-packages=(
-  g++ make cmake pkg-config dpkg-dev file
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev
+list=${1:-build}
+build=(
+  g++ make cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev qt6-translations-l10n
   libgl-dev
+  fonts-dejavu-core
+)
+package=(
+  build-essential dpkg-dev debhelper
+)
+test=(
+  file
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils x11-xserver-utils imagemagick xdotool
-  fonts-dejavu-core
+  xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils libx11-6 imagemagick xdotool
   sox desktop-file-utils appstream lintian
   gdb
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
   pulseaudio pulseaudio-utils python3
-  dbus at-spi2-core python3-pyatspi orca
+  dbus at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
 )
+case $list in
+  build) packages=("${build[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  test) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [build | package | test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -28,4 +46,8 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+# A player's machine gets what the game needs and no more; the test bench takes what its tools
+# recommend, as their own packages are meant to run.
+recommends=--no-install-recommends
+[ "$list" = test ] && recommends=""
+$sudo apt-get install -y -qq $recommends "${missing[@]}"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "form_fixture.h"
-#include "records/table_form.h"
+#include "window/game_end/table_form.h"
 
 namespace zanbo::testing {
 namespace {

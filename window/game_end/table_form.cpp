@@ -1,4 +1,4 @@
-#include "records/table_form.h"
+#include "window/game_end/table_form.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "records/dialog_font.h"
-#include "records/twips.h"
+#include "window/form/dialog_font.h"
+#include "window/form/twips.h"
 
 namespace zanbo {
 

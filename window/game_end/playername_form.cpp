@@ -1,4 +1,4 @@
-#include "records/playername_form.h"
+#include "window/game_end/playername_form.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -6,8 +6,8 @@
 #include <QValidator>
 
 #include "records/ansi_names.h"
-#include "records/dialog_font.h"
-#include "records/twips.h"
+#include "window/form/dialog_font.h"
+#include "window/form/twips.h"
 
 namespace zanbo {
 
