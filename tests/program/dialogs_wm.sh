@@ -63,15 +63,21 @@ check_hints() {
   return 0
 }
 
-# "Игра", then "Закончить", by the mouse on the menu bar at the client's top.
-sleep 0.5
-xdotool mousemove $(( $(client_at "$main" X) + 20 )) $(( $(client_at "$main" Y) + 10 )) click 1
-sleep 0.5
+# "Игра", then "Закончить", by the mouse on the menu bar at the client's top; the press is repeated
+# each second until the menu's popup (named after the application) shows.
+menu_open() { shown_named winzanbo; }
+for _ in $(seq "$wait_seconds"); do
+  xdotool mousemove $(( $(client_at "$main" X) + 20 )) $(( $(client_at "$main" Y) + 10 )) click 1
+  for _ in $(seq 20); do menu_open && break 2; sleep 0.05; done
+done
+menu_open || fail "the menu «Игра» did not open"
 xdotool key --delay 80 Down Down Return
 names=$(await_window "$pid" '^Введите имя игрока') || fail "no name dialog"
 await xprop -id "$names" _NET_WM_ALLOWED_ACTIONS >/dev/null
 check_hints "$names" "the name dialog"
 xdotool windowfocus "$names" 2>/dev/null || true
+names_focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$names" ]; }
+await names_focused || fail "the name dialog did not take the keyboard"
 xdotool type --delay 30 'Пётр'
 # The window manager's close: the dialog ends without OK, and the table follows.
 wmctrl -i -c "$names"

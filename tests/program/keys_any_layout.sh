@@ -35,7 +35,13 @@ PY
 
 game_start "$dir"
 board_window "$game_pid" || fail "no main window"
-focus_main() { x windowfocus "${G_WIN[0]}"; sleep 0.2; }
+# focus WINDOW: gives WINDOW the keyboard and waits until the X server says it has it.
+focus() {
+  x windowfocus "$1"
+  has_focus() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+  await has_focus "$1" || fail "window $1 did not take the keyboard"
+}
+focus_main() { focus "${G_WIN[0]}"; }
 # key_then_window KEYS TITLE WHAT: the keys bring up the window called TITLE.
 key_then_window() {
   x key --delay 80 $1
@@ -52,8 +58,7 @@ for g in 0 1; do
   key_then_window "j" "О программе" "О opens «О программе»"
   # F1 in the about box opens the help; Escape closes it, and the about box stays.
   key_then_window "F1" "Справка: Игра Zanbo" "F1 in the about box"
-  x windowfocus "$(game_window "Справка: Игра Zanbo")"
-  sleep 0.2
+  focus "$(game_window "Справка: Игра Zanbo")"
   x key Escape
   await hidden "Справка: Игра Zanbo" || fail "Escape did not close the help window"
   shown "О программе" || fail "the about box closed with the help window"
@@ -75,8 +80,7 @@ for g in 0 1; do
   # F1 in the main window; Ctrl+W closes the help.
   focus_main
   key_then_window "F1" "Справка: Игра Zanbo" "F1 in the main window"
-  x windowfocus "$(game_window "Справка: Игра Zanbo")"
-  sleep 0.2
+  focus "$(game_window "Справка: Игра Zanbo")"
   x key ctrl+w
   await hidden "Справка: Игра Zanbo" || fail "Ctrl+W did not close the help window"
   echo "Escape and Ctrl+W close the help: ok"
