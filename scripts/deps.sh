@@ -9,7 +9,7 @@ set -eu
 list=${1:-build}
 build=(
   g++ make cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev libxcb1-dev qt6-translations-l10n
   libgl-dev
   fonts-dejavu-core
 )

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Usage: dialogs_wm.sh PROGRAM
-# Under openbox, started here on a private Xvfb: the game end's two dialogs ask the window manager for
-# their decorations and functions (a title and a close box, no minimise or maximise), as their
-# _MOTIF_WM_HINTS and the actions openbox then allows (_NET_WM_ALLOWED_ACTIONS) show; a close by the
-# window manager ends the name dialog without OK, so the entry's name stays blank, and the table
-# follows; the help window carries the game's icon.
+# Usage: dialogs_wm.sh PROGRAM WM
+# Under a real window manager (openbox or icewm, started here on a private Xvfb): the game end's two
+# dialogs ask for their decorations and their functions (a border and a title bar, no button; moving
+# alone), as their _MOTIF_WM_HINTS and the actions the window manager then allows
+# (_NET_WM_ALLOWED_ACTIONS) show. openbox lets no such hint take away minimising or closing (its own
+# rule), so there a close by the window manager must end the name dialog without OK: the entry's name
+# stays blank, and the table follows. The help window carries the game's icon.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../../scripts/xvfb.sh"
 prog=$(readlink -f "$1")
+wm=$2
 work=$(mktemp -d)
 pid="" wm_pid=""
 trap 'kill $pid 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
@@ -22,9 +24,13 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/h
 unset SESSION_MANAGER
 export NO_AT_BRIDGE=1
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-openbox --sm-disable >"$work/wm.log" 2>&1 &
+case $wm in
+  openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+  icewm) icewm >"$work/wm.log" 2>&1 & ;;
+  *) fail "unknown window manager $wm" ;;
+esac
 wm_pid=$!
-await_wm || fail "openbox did not come up"
+await_wm || fail "$wm did not come up"
 
 # Fifteen entries of -32768: the game finished at once (score 0) takes place 1.
 for _ in $(seq 15); do printf '%20s\x00\x80' ''; done >"$work/game/winzanbo.tbl"
@@ -43,8 +49,9 @@ shown_named() {
 }
 client_at() { xwininfo -id "$1" | sed -n "s/.*Absolute upper-left $2: *//p"; }
 
-# check_hints WINDOW WHAT: the window asks for a title and a close box and for neither minimise nor
-# maximise, in its decorations and its functions both; openbox allows a close and no maximise.
+# check_hints WINDOW WHAT: the window asks for a border and a title bar and no button, and for no
+# function but moving; the window manager then allows neither maximising nor resizing, and under any
+# but openbox no minimising and no close either.
 check_hints() {
   local hints flags functions decorations actions
   hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = //p')
@@ -52,14 +59,15 @@ check_hints() {
   echo "$2: _MOTIF_WM_HINTS $hints"
   (( flags & 1 )) || fail "$2 asks for no functions"
   (( flags & 2 )) || fail "$2 asks for no decorations, leaving them to the window manager"
-  (( decorations & 8 )) || fail "$2 asks for no title bar"
-  (( decorations & 0x60 )) && fail "$2 asks for a minimise or maximise button"
-  (( functions & 0x20 )) || fail "$2 asks for no close"
-  (( functions & 0x18 )) && fail "$2 asks to be minimised or maximised"
+  (( decorations & 0xa )) || fail "$2 asks for no border or no title bar"
+  (( decorations & 0x71 )) && fail "$2 asks for a menu, a minimise or a maximise button"
+  (( functions == 4 )) || fail "$2 asks for functions $functions, not moving alone"
   actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.* = //p')
-  echo "$2: openbox allows $actions"
-  grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" || fail "$2 cannot be closed"
+  echo "$2: $wm allows $actions"
   grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" && fail "$2 can be maximised or resized"
+  if [ "$wm" != openbox ]; then
+    grep -qE '_NET_WM_ACTION_(MINIMIZE|CLOSE)' <<<"$actions" && fail "$2 can be minimised or closed"
+  fi
   return 0
 }
 
@@ -79,7 +87,23 @@ xdotool windowfocus "$names" 2>/dev/null || true
 names_focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$names" ]; }
 await names_focused || fail "the name dialog did not take the keyboard"
 xdotool type --delay 30 'Пётр'
-# The window manager's close: the dialog ends without OK, and the table follows.
+if [ "$wm" != openbox ]; then
+  xdotool key Return
+  table=$(await_window "$pid" '^Таблица победителей') || fail "no table after the name"
+  await xprop -id "$table" _NET_WM_ALLOWED_ACTIONS >/dev/null
+  check_hints "$table" "the table dialog"
+  xdotool windowfocus "$table" 2>/dev/null || true
+  xdotool key Return
+  table_gone() { ! shown_named 'Таблица победителей'; }
+  await table_gone || fail "Return did not close the table"
+  wmctrl -i -c "$main"
+  await_exit "$pid" || fail "the program did not end on its close box"
+  wait "$pid" || fail "the program ended with an error"
+  pid=""
+  echo "dialogs under $wm: ok"
+  exit 0
+fi
+# openbox's close: the dialog ends without OK, and the table follows.
 wmctrl -i -c "$names"
 table=$(await_window "$pid" '^Таблица победителей') || fail "the name dialog's close did not lead to the table"
 names_closed() { ! shown_named 'Введите имя игрока'; }
@@ -106,4 +130,4 @@ wmctrl -i -c "$main"
 await_exit "$pid" || fail "the program did not end on its close box"
 wait "$pid" || fail "the program ended with an error"
 pid=""
-echo "dialogs under openbox: ok"
+echo "dialogs under $wm: ok"

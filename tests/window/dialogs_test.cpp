@@ -255,7 +255,7 @@ TEST_F(game_end, TableFromTheMenuShowsNamesUpToTheirFirstZeroCharacter) {
   show_winners_table(&owner, table, 2);
 }
 
-TEST(Dialogs, LayoutInPixelsAndACloseBoxAlone) {
+TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
   QWidget owner;
   const winners_list winners;
   playername_form names(&owner);
@@ -270,8 +270,7 @@ TEST(Dialogs, LayoutInPixelsAndACloseBoxAlone) {
   EXPECT_EQ(tables.findChild<QPushButton*>(QStringLiteral("Command1"))->geometry(), QRect(99, 384, 88, 25));
   for (QDialog* d : {static_cast<QDialog*>(&names), static_cast<QDialog*>(&tables)}) {
     const Qt::WindowFlags f = d->windowFlags();
-    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(f & Qt::WindowMinMaxButtonsHint);
+    EXPECT_FALSE(f & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
     EXPECT_TRUE(d->findChild<QPushButton*>(QStringLiteral("Command1"))->isDefault());
   }
   const QFont font = label(&tables, "name_label", 0)->font();

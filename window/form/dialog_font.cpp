@@ -31,8 +31,7 @@ QFont dialog_font() { return interface_font(true); }
 QFont label_font() { return interface_font(false); }
 
 Qt::WindowFlags fixed_dialog_flags() {
-  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-         Qt::MSWindowsFixedSizeDialogHint;
+  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 }
 
 }  // namespace zanbo

@@ -7,9 +7,8 @@ namespace zanbo {
 QFont dialog_font();  // bold: the name and table dialogs' text box and labels
 QFont label_font();   // regular: the main window's labels and the about box
 
-// Window flags of the game end's fixed dialogs: a title bar with a close box, no minimize or maximize
-// button. Qt then asks the window manager for these decorations and functions alike; a dialog with a
-// title and no box at all would ask for functions only, and leave the decorations to it.
+// Window flags of a fixed dialog with a title bar and nothing else: no close box, no system menu,
+// no minimize or maximize button. (On X11 ask_for_title_bar_only() says so to the window manager.)
 Qt::WindowFlags fixed_dialog_flags();
 
 }  // namespace zanbo

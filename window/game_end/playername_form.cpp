@@ -7,6 +7,7 @@
 
 #include "records/ansi_names.h"
 #include "window/form/dialog_font.h"
+#include "window/form/window_decorations.h"
 #include "window/form/twips.h"
 
 namespace zanbo {
@@ -25,6 +26,7 @@ class code_page_validator final : public QValidator {
 playername_form::playername_form(QWidget* owner) : QDialog(owner, fixed_dialog_flags()) {
   setWindowTitle(QStringLiteral("Введите имя игрока"));
   setModal(true);
+  ask_for_title_bar_only(this);
   setFixedSize(px(3450), px(1380));
 
   nametext_ = new QLineEdit(this);

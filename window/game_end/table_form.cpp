@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "window/form/dialog_font.h"
+#include "window/form/window_decorations.h"
 #include "window/form/twips.h"
 
 namespace zanbo {
@@ -63,6 +64,7 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
     : QDialog(owner, fixed_dialog_flags()) {
   setWindowTitle(QStringLiteral("Таблица победителей"));
   setModal(true);
+  ask_for_title_bar_only(this);
   setFixedSize(px(4290), px(6270));
 
   const QColor blue(0, 0, 255), red(221, 0, 0);
