@@ -92,8 +92,8 @@ for g in 0 1; do
   board_pick_move || fail "no move on the board"
   board_click "$board_from"
   board_click "$board_to"
-  moved() { board_read && [ "${board_cells[$board_to]}" -ge 1 ] && [ "${board_cells[$board_to]}" -le 7 ] &&
-    [ "${board_cells[$board_from]}" = 0 ]; }
+  # The target shows a ball: nothing else puts one there (a new ball may land on the cell left).
+  moved() { board_read && [ "${board_cells[$board_to]}" -ge 1 ] && [ "${board_cells[$board_to]}" -le 7 ]; }
   await moved || fail "the move did not happen"
   x key ctrl+z
   undone() { board_read && [ "${board_cells[*]}" = "$before" ]; }

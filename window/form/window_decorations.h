@@ -6,8 +6,7 @@ namespace zanbo {
 
 // Asks the window manager for a border and a title bar with no button at all, and for moving as the
 // one function (_MOTIF_WM_HINTS, on X11 only). Qt's flags for a title bar alone ask for functions only
-// and leave the decorations to the window manager. Makes the dialog's native window; call it before
-// the dialog is first shown.
+// and leave the decorations to the window manager. Call it before the dialog is first shown.
 void ask_for_title_bar_only(QWidget* dialog);
 
 }  // namespace zanbo
