@@ -32,7 +32,7 @@ TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
 }
 
 TEST(qt_texts, the_help_window_wears_the_games_icon_and_closes_by_keys) {
-  for (const QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
     SCOPED_TRACE(keys.toString().toStdString());
     help_viewer* help = show_help(QStringLiteral("no such help file"));
     ASSERT_NE(help, nullptr);
