@@ -4,7 +4,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sound-latency fuzz soak install deb deb-check clean
+.PHONY: all deps configure build run test fresh-test bench sound-latency fuzz soak install deb deb-check clean
 
 all: build
 
@@ -31,6 +31,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:fast_unwind_on_malloc=0 ctest --output-on-failure --timeout 90 -j $(JOBS)
+
+# The whole suite on a fresh Debian 12 root made for the run, as root: nothing of this machine's helps it.
+fresh-test:
+	@bash scripts/fresh_test.sh
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZANBO_BENCH=ON -DZANBO_TESTS=OFF >/dev/null

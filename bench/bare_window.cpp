@@ -6,13 +6,15 @@
 #include <QWidget>
 #include <initializer_list>
 
+#include "window/form/client_area.h"
+
 namespace zanbo_bench {
 
 std::unique_ptr<QMainWindow> make_bare_window() {
   auto w = std::make_unique<QMainWindow>();
   w->setWindowTitle(QStringLiteral("Игра Zanbo для Windows 95"));
   auto* client = new QWidget(w.get());
-  client->setFixedSize(375, 446);
+  client->setFixedSize(zanbo::client_width, zanbo::client_height);
   w->setCentralWidget(client);
   w->layout()->setSizeConstraint(QLayout::SetFixedSize);
   // The same three menus, the same items and separators; nothing is connected.

@@ -25,6 +25,7 @@ void game::Timer1_Timer(bool window_enabled) {
         s_.removing = flag_false;
         s_.vanish_phase = 0;
         removal_over = true;
+        scr_.report({.what = what_happened::kind::vanished});
         break;
     }
   }

@@ -31,7 +31,6 @@ struct game_state {
   flag16 sound_on = flag_false;
   bool show_next = false;  // the announced colours are shown
   int16 removed_color = 0;
-  int16 new_entry = 0;
   // The enabled state of Finish and Undo, which the menu mirrors.
   bool finish_enabled = true;
   bool undo_enabled = false;
@@ -67,8 +66,6 @@ class game {
   void set_show_next(bool on);
   // The record text follows `record`.
   void set_record(int16 value);
-  // The place in the winners' table that the game end gave this game's score.
-  void set_new_entry(int16 place) { s_.new_entry = place; }
 
   // The walk and the run scan, also used on their own by tools that check them.
   flag16 found_path(int16 i, int16 j);
@@ -94,7 +91,6 @@ class game {
   flag16 sound_on() const { return s_.sound_on; }
   bool show_next() const { return s_.show_next; }
   int16 removed_color() const { return s_.removed_color; }
-  int16 new_entry() const { return s_.new_entry; }
   bool finish_enabled() const { return s_.finish_enabled; }
   bool undo_enabled() const { return s_.undo_enabled; }
   int16 vanish_phase() const { return s_.vanish_phase; }

@@ -17,6 +17,7 @@ class headless_screen : public screen {
   void show_previews(bool) override {}
   void play(sound, play_mode) override {}
   void beep() override {}
+  void report(const what_happened&) override {}
   void fingame() override {}
 };
 

@@ -2,8 +2,13 @@
 
 namespace zanbo {
 
+using happened = what_happened::kind;
+
 void game::field_MouseDown(int16 Index) {
-  if (s_.game_over != 0) return;
+  if (s_.game_over != 0) {
+    scr_.report({.what = happened::press_ignored, .cell = Index});
+    return;
+  }
   // While a removal is being animated the board takes no presses: the animation still reads
   // cell_list, and the waiting turn must finish on the board it started with.
   if (s_.removing != 0) return;
@@ -17,10 +22,14 @@ void game::field_MouseDown(int16 Index) {
 turn game::move_turn(int16 Index) {
   std::array<cell_value, cells>& board = s_.board;
   if (board[Index] != 0) {
-    if (s_.selected >= 0 && s_.selected != Index) scr_.show_cell(s_.selected, large_ball(board[s_.selected]));
+    if (s_.selected >= 0 && s_.selected != Index) {
+      scr_.show_cell(s_.selected, large_ball(board[s_.selected]));
+      scr_.report({.what = happened::let_go, .cell = s_.selected});
+    }
     if (s_.selected != Index) {
       s_.selected = Index;
       s_.blink_phase = flag_false;
+      scr_.report({.what = happened::selected, .cell = Index});
     }
     co_return false;
   }
@@ -31,6 +40,7 @@ turn game::move_turn(int16 Index) {
     } else {
       scr_.beep();
     }
+    scr_.report({.what = happened::refused, .cell = Index, .from = s_.selected});
     co_return false;
   }
   take_snapshot();
@@ -41,8 +51,10 @@ turn game::move_turn(int16 Index) {
   board[Index] = c;
   scr_.show_cell(s_.selected, empty_tile);
   board[s_.selected] = 0;
+  const int from = s_.selected;
   s_.selected = -1;
   s_.blink_phase = flag_false;
+  scr_.report({.what = happened::moved, .cell = Index, .from = from, .colour = c});
   if (was_removed(Index, flag_true) != 0) {
     co_await removal_wait{};
     co_return false;
@@ -52,12 +64,14 @@ turn game::move_turn(int16 Index) {
     const int cell = free_cell_probe(board, random_cell(rnd_));
     board[cell] = s_.next_balls[k];
     scr_.show_cell(cell, large_ball(s_.next_balls[k]));
+    scr_.report({.what = happened::landed, .cell = cell, .colour = s_.next_balls[k]});
     // Counted before the test, so the count is right while the removal waits, should the turn be
     // dropped there.
     ++s_.ball_count;
     if (was_removed(static_cast<int16>(cell), flag_false) != 0) co_await removal_wait{};
     s_.next_balls[k] = static_cast<cell_value>(random_colour(rnd_));
     scr_.show_next(k, large_ball(s_.next_balls[k]));
+    scr_.report({.what = happened::next_colours, .next = s_.next_balls});
     // The 81st ball: the later slots are neither placed nor redrawn, and the game end follows.
     if (s_.ball_count == cells) co_return true;
   }

@@ -9,15 +9,17 @@ void game::take_snapshot() {
   s_.undo_count = s_.ball_count;
 }
 
+using happened = what_happened::kind;
+
 void game::newgame() {
   turn_.drop();
+  scr_.report({.what = happened::new_game});
   std::array<int16, colours + 1> per_colour{};
   s_.game_over = flag_false;
   s_.finish_enabled = true;
   scr_.enable_finish(true);
   s_.undo_enabled = false;
   scr_.enable_undo(false);
-  s_.new_entry = -1;
   for (int k = 0; k < cells; ++k) {
     scr_.show_cell(k, empty_tile);
     s_.board[k] = 0;
@@ -38,6 +40,7 @@ void game::newgame() {
       const int p = free_cell_probe(s_.board, k);
       s_.board[p] = static_cast<cell_value>(c);
       scr_.show_cell(p, large_ball(c));
+      scr_.report({.what = happened::landed, .cell = p, .colour = c});
       ++per_colour[c];
     }
   } while (placed != 5);
@@ -46,6 +49,8 @@ void game::newgame() {
     scr_.show_next(i, large_ball(c));
     s_.next_balls[i] = static_cast<cell_value>(c);
   }
+  scr_.report({.what = happened::next_colours, .next = s_.next_balls});
+  if (s_.selected >= 0) scr_.report({.what = happened::let_go, .cell = s_.selected});
   s_.selected = -1;
   s_.removing = flag_false;
   // A removal cut short by the new game must not leave the next one starting mid-way.
@@ -53,12 +58,14 @@ void game::newgame() {
   s_.ball_count = 5;
   s_.score = 0;
   scr_.set_score_text("0");
+  scr_.report({.what = happened::score, .value = 0});
   take_snapshot();
 }
 
 void game::set_record(int16 value) {
   s_.record = value;
   scr_.set_record_text(number_text(value));
+  scr_.report({.what = happened::record, .value = value});
 }
 
 void game::set_sound(bool on) {
@@ -78,6 +85,7 @@ void game::fingame() {
   scr_.enable_finish(false);
   s_.undo_enabled = false;
   scr_.enable_undo(false);
+  scr_.report({.what = happened::game_over, .value = s_.score});
   scr_.fingame();
 }
 

@@ -62,11 +62,17 @@ flag16 game::was_removed(int16 Index, flag16 flag) {
   s_.removed_color = colour;
   for (int k = 1; k <= n; ++k) s_.board[s_.cell_list[k]] = 0;
   s_.ball_count = static_cast<std::uint8_t>(s_.ball_count - n);
+  const int16 score_before = s_.score;
   if (flag != 0) {
     // A total past the 16-bit range would wrap negative; it stays at the largest score instead.
     s_.score = static_cast<int16>(std::min(32767, s_.score + 2 * n - 5));
     scr_.set_score_text(number_text(s_.score));
+    scr_.report({.what = what_happened::kind::score, .value = s_.score});
   }
+  scr_.report({.what = what_happened::kind::removed,
+               .colour = colour,
+               .value = s_.score - score_before,
+               .cells = std::span<const int16>(s_.cell_list).subspan(1, n)});
   // The clock plays the three frames; the turn that called waits for them.
   s_.removing = flag_true;
   return flag_true;

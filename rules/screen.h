@@ -2,6 +2,7 @@
 // What the rules ask of whoever shows them. The rules never draw, sleep or read a clock.
 #include <string>
 
+#include "report.h"
 #include "types.h"
 
 namespace zanbo {
@@ -23,6 +24,8 @@ class screen {
   virtual void show_previews(bool on) = 0;
   virtual void play(sound s, play_mode m) = 0;
   virtual void beep() = 0;
+  // What has just happened, as it happens.
+  virtual void report(const what_happened& what) = 0;
   // The game has just been marked over; the game end (place search, dialogs, record) takes over.
   virtual void fingame() = 0;
 };

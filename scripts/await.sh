@@ -70,3 +70,31 @@ await_wm() {
   done
   return 1
 }
+
+# popup_shown PID: a popup menu of process PID is showing. Qt's popups carry the application's name
+# (names are compared here: a search by name does not see the names of Qt's popup windows).
+popup_shown() {
+  local w
+  for w in $(timeout 5 xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    [ "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null)" = winzanbo ] && return 0
+  done
+  return 1
+}
+
+# open_menu PID X Y: presses the menu title at X,Y until the popup of PID shows; a program still busy
+# starting may miss a press, so one not answered within a second is made again. Fails when the time
+# runs out.
+open_menu() {
+  local end=$((SECONDS + wait_seconds)) _
+  while [ "$SECONDS" -lt "$end" ]; do
+    timeout 5 xdotool mousemove "$2" "$3" click 1
+    for _ in $(seq 20); do
+      popup_shown "$1" && return 0
+      sleep 0.05
+    done
+  done
+  return 1
+}
+
+# popup_gone PID: no popup menu of PID shows any longer.
+popup_gone() { ! popup_shown "$1"; }

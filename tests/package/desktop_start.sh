@@ -65,14 +65,10 @@ run_game() {
   pid=$!
   win=$(await_window "$pid" '^Игра Zanbo') ||
     fail "the window did not appear$(kill -0 "$pid" 2>/dev/null || echo ': the program ended first')"
-  sleep 0.5
   # Open "Игра", step up to its last item "Выход", press Enter (no window manager: frame = client).
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  xdotool mousemove $((X + 20)) $((Y + (HEIGHT - 446) / 2)) click 1
-  sleep 0.4
-  xdotool key Up
-  sleep 0.2
-  xdotool key Return
+  open_menu "$pid" $((X + 20)) $((Y + (HEIGHT - 446) / 2)) || fail "the menu did not open"
+  xdotool key Up Return
   await_exit "$pid" || fail "the program did not quit through its menu"
   wait "$pid" || fail "the program exited with an error"
   pid=""

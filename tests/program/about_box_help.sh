@@ -26,35 +26,39 @@ cp "$document" "$work/winzanbo.hlp"
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
 pid=$!
 main=$(wait_for 'Игра Zanbo')
-sleep 0.5
 # No window manager: the frame is the client. "Справка" is the third menu title.
 eval "$(x getwindowgeometry --shell "$main")"
 menu_y=$((Y + (HEIGHT - 446) / 2))
-x mousemove $((X + 170)) "$menu_y" click 1
-sleep 0.4
+open_menu "$pid" $((X + 170)) "$menu_y" || fail "the menu Справка did not open"
 x key Down Return
 box=$(wait_for 'О программе')
-sleep 0.3
 
-# Tab moves the focus from OK to "Справка"; Enter presses it: the help opens, the box stays.
-x key Tab
-sleep 0.2
-x key Return
+# Tab moves the focus from OK to "Справка"; Enter presses it: the help opens, the box stays. The box
+# takes keys once it has the keyboard focus.
+box_focused() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$box" ]; }
+await box_focused || fail "the about box did not take the keyboard focus"
+x key Tab Return
 help=$(wait_for 'Справка: ')
-x windowmove "$help" 640 40
-sleep 0.5
+x windowmove --sync "$help" 640 40
 x search --onlyvisible --name '^О программе' >/dev/null || fail "the about box closed when the help opened"
 
-# Keys into the help window while the box is open: End scrolls to the end of the document.
-shot "$help" "$work/before.png"
+# Keys into the help window while the box is open: End scrolls to the end of the document. A press
+# into the help gives it the focus; End then moves its view, seen as the window's picture changing.
 eval "$(x getwindowgeometry --shell "$help" | sed 's/^/help_/')"
+help_focused() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$help" ]; }
+help_shows_text() { shot "$help" "$work/before.png" && [ "$(differing_pixels "$work/before.png" "$work/blank.png")" != 0 ]; }
+convert -size "${help_WIDTH}x${help_HEIGHT}" xc:white "$work/blank.png"
+await help_shows_text || fail "the help window shows nothing"
 x mousemove $((help_X + 200)) $((help_Y + 200)) click 1
-sleep 0.2
+await help_focused || fail "a press into the help window did not give it the focus"
+shot "$help" "$work/before.png"
 x key End
-sleep 0.5
-shot "$help" "$work/after.png"
-moved=$(differing_pixels "$work/before.png" "$work/after.png")
-[ "${moved%% *}" -gt 1000 ] 2>/dev/null || fail "the help window took no keys while the box was open ($moved pixels changed)"
+view_moved() {
+  shot "$help" "$work/after.png"
+  moved=$(differing_pixels "$work/before.png" "$work/after.png")
+  [ "${moved%% *}" -gt 1000 ] 2>/dev/null
+}
+await view_moved || fail "the help window took no keys while the box was open ($moved pixels changed)"
 x search --onlyvisible --name '^О программе' >/dev/null || fail "the about box closed meanwhile"
 echo "help window took keys beside the open about box ($moved pixels changed)"
 
@@ -63,8 +67,7 @@ eval "$(x getwindowgeometry --shell "$box" | sed 's/^/box_/')"
 x mousemove $((box_X + 256)) $((box_Y + 20)) click 1
 box_closed() { ! x search --onlyvisible --name '^О программе' >/dev/null 2>&1; }
 await box_closed || fail "OK did not close the about box"
-x mousemove $((X + 20)) "$menu_y" click 1
-sleep 0.4
+open_menu "$pid" $((X + 20)) "$menu_y" || fail "the menu Игра did not open"
 x key Up Return
 await_exit "$pid" || fail "the program did not quit through its menu"
 wait "$pid" || fail "the program exited with an error"

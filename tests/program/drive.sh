@@ -38,8 +38,12 @@ game_start() {
   G_Y[$n]=$Y
   G_MENU[$n]=$((HEIGHT - 446))
   [ "${G_MENU[$n]}" -gt 0 ] || fail "game $n: no menu bar (height $HEIGHT)"
-  sleep 0.3
+  # Ready once its board is painted: its event loop runs. (Without a checker the menu presses repeat.)
+  if [ -n "${checker:-}" ]; then
+    await board_painted || fail "game $n: the board was not painted"
+  fi
 }
+board_painted() { board_cells >/dev/null; }
 
 # The visible window of the current game named exactly $1, if any. (Names are compared here: a search
 # by name does not see the names of Qt's popup windows.)
@@ -86,8 +90,11 @@ hidden() { [ -z "$(game_window "$1")" ]; }
 # wait_dialog TITLE: waits for the current game's dialog, then gives it the keyboard.
 wait_dialog() {
   await shown "$1" || return 1
-  x windowfocus "$(game_window "$1")" 2>/dev/null || true
-  sleep 0.2
+  local w
+  w=$(game_window "$1")
+  x windowfocus "$w" 2>/dev/null || true
+  focused_on() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+  await focused_on "$w"
 }
 
 # wait_gone TITLE: waits until the current game shows no window of that name.

@@ -19,11 +19,6 @@ disp=$DISPLAY
 ppid=$!
 
 win=$(await_window "$ppid" '^Игра Zanbo') || fail "the window did not appear"
-sleep 1
-
-shot="$work/shot.png"
-DISPLAY=$disp import -window root "$shot"
-[ -n "${ZANBO_SHOT:-}" ] && cp "$shot" "$ZANBO_SHOT"
 
 # Where the window's client area is (no window manager: the frame is the client).
 eval "$(DISPLAY=$disp xdotool getwindowgeometry --shell "$win")"
@@ -34,18 +29,22 @@ menu_h=$(( HEIGHT - 446 * scale ))
 [ "$menu_h" -gt 0 ] || fail "no room for the menu bar (height $HEIGHT)"
 
 # Every cell must show exactly a sprite as our painter draws it at this scale; five balls at the start.
-cells=$("$checker" "$shot" "$client_x" "$((client_y + menu_h))" "$scale") || fail "a cell shows no sprite: $cells"
+# The first frames may still be on their way: the screen is read until every cell shows a sprite.
+shot="$work/shot.png"
+board_shown() {
+  DISPLAY=$disp import -window root "$shot" 2>/dev/null &&
+    cells=$("$checker" "$shot" "$client_x" "$((client_y + menu_h))" "$scale")
+}
+await board_shown || fail "a cell shows no sprite: $cells"
+[ -n "${ZANBO_SHOT:-}" ] && cp "$shot" "$ZANBO_SHOT"
 balls=$(tr ' ' '\n' <<<"$cells" | grep -cxE '[1-7]' || true)
 tiles=$(tr ' ' '\n' <<<"$cells" | grep -cx '0' || true)
 echo "cells: $tiles tiles, $balls balls"
 [ "$balls" -eq 5 ] && [ "$tiles" -eq 76 ] || fail "expected 5 balls and 76 tiles: $cells"
 
 # Quit through the menu: open "Игра", step up to its last item "Выход", press Enter.
-DISPLAY=$disp xdotool mousemove $((client_x + 20 * scale)) $((client_y + menu_h / 2)) click 1
-sleep 0.5
-DISPLAY=$disp xdotool key Up
-sleep 0.2
-DISPLAY=$disp xdotool key Return
+open_menu "$ppid" $((client_x + 20 * scale)) $((client_y + menu_h / 2)) || fail "the menu did not open"
+DISPLAY=$disp xdotool key Up Return
 await_exit "$ppid" || fail "the program did not quit through its menu"
 wait "$ppid" || fail "the program exited with an error"
 

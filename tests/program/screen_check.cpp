@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "window/form/client_area.h"
 #include "window/presentation/sprite_painter.h"
 
 namespace {
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
   for (int s = 0; s < zanbo::sprite_count; ++s) sprites[s] = zanbo::paint_sprite(s, scale);
   bool all = true;
   for (int k = 0; k < 81; ++k) {
-    const int x0 = client_x + static_cast<int>((8 + 40 * (k % 9)) * scale);
-    const int y0 = client_y + static_cast<int>((80 + 40 * (k / 9)) * scale);
+    const int x0 = client_x + static_cast<int>(zanbo::cell_left(k) * scale);
+    const int y0 = client_y + static_cast<int>(zanbo::cell_top(k) * scale);
     int found = -1;
     for (int s = 0; s < zanbo::sprite_count && found < 0; ++s) {
       if (cell_matches(shot, x0, y0, sprites[s])) found = s;

@@ -27,6 +27,9 @@ PART = sys.argv[1]
 WITH_ORCA = len(sys.argv) > 5 and sys.argv[5] == "orca"
 COLOURS = ["красный", "зелёный", "синий", "фиолетовый", "голубой", "коричневый", "жёлтый"]
 CELL_NAME = re.compile(r"^ряд (\d), столбец (\d): (пусто|(\S+) шар)(, выбран)?$")
+# The board is a group of 81 table cells that offers the table interface: a screen reader moves
+# from cell to cell in it, and it is no table whose whole row Orca reads at every vertical move.
+BOARD_ROLE = "panel"
 BALL_LIST = re.compile(r"ряд (\d), столбец (\d): (\S+?)[;.]")
 events = deque()
 
@@ -114,6 +117,29 @@ def check_orca(expected_file, log_file):
                  (want, n + 1, len(expected), expected[max(0, n - 3):n]))
         at = spoken[i].find(want, at) + len(want)
     print("Orca said all %d things expected, in order (%d utterances)" % (len(expected), len(spoken)), flush=True)
+    check_one_cell_per_move(log_file)
+
+
+def check_one_cell_per_move(log_file):
+    """Each time the focus lands on a cell, Orca says that cell alone, not the row it stands in."""
+    heard, moves = None, 0
+    with open(log_file, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if "Changing locusOfFocus from" in line:
+                check_heard(heard)
+                heard = [] if " to [table cell | " in line else None
+                moves += heard is not None
+            elif "SPEECH OUTPUT: '" in line and heard is not None:
+                said = line.split("SPEECH OUTPUT: '", 1)[1].split("'", 1)[0].rstrip(".")
+                if CELL_NAME.match(said):
+                    heard.append(said)
+    check_heard(heard)
+    print("Orca said one cell at each of %d moves onto a cell" % moves, flush=True)
+
+
+def check_heard(heard):
+    if heard is not None and len(heard) > 1:
+        fail("one move onto a cell, and Orca said %d cells: %s" % (len(heard), heard[:3]))
 
 
 def next_notice(seconds, what):
@@ -424,9 +450,9 @@ def check_balls_listed(text, board, what):
         fail("%s: the notice lists %s, the board holds %s: %r" % (what, listed, on_board, text))
 
 
-def play_move(app, board, selected, cursor):
+def play_move(app, board, selected, cursor, move=None):
     """Walks to a ball, selects it, walks to a cell it reaches, moves it. Returns the news."""
-    move = choose_move(board, cursor)
+    move = move or choose_move(board, cursor)
     if move is None:
         fail("no move left on a board that is not full")
     _, f, t = move
@@ -466,7 +492,78 @@ def play_move(app, board, selected, cursor):
     return board, selected, cursor, keys, removed
 
 
+def select_at(board, selected, cursor, f):
+    """Walks to the ball at f and selects it (Space), unless it is selected already."""
+    cursor, _ = walk_to(cursor, f, board, selected)
+    if selected != f:
+        key("space")
+        wait_for(lambda e: e[0] == "object:state-changed:selected" and e[1] == 1, 10, "selection of cell %d" % f)
+        say("selected")
+    return f, cursor
+
+
+CORNERS = ((0, (1, 9)), (8, (7, 17)), (72, (63, 73)), (80, (71, 79)))
+
+
+def refused_move(app, board, selected, cursor):
+    """Walls in an empty corner with moves, then sends a ball there: there is no path, and the notice
+    says so; the board and the selection stay."""
+    for _ in range(8):
+        walled = [c for c, sides in CORNERS if board[c] == 0 and all(board[n] for n in sides)]
+        if walled:
+            break
+        # The corner that needs the fewest moves; a ball that reaches one of its open sides goes there.
+        corner, sides = min((cs for cs in CORNERS if board[cs[0]] == 0), key=lambda cs: sum(not board[n] for n in cs[1]))
+        n = next(n for n in sides if not board[n])
+        f = next(f for f in range(81) if board[f] and f not in sides and n in reachable(board, f))
+        board, selected, cursor, _, _ = play_move(app, board, selected, cursor, (0, f, n))
+    else:
+        fail("no corner walled in after eight moves")
+    f = next(f for f in range(81) if board[f] and walled[0] not in reachable(board, f))
+    selected, cursor = select_at(board, selected, cursor, f)
+    cursor, _ = walk_to(cursor, walled[0], board, selected)
+    key("space")
+    text = next_notice(5, "notice of a refused move")
+    after, now_selected, _ = read_board()
+    if text != "Пути нет." or after != board or now_selected != f:
+        fail("a refused move: %r, the board %s, selected %d" % (text, "kept" if after == board else "changed", now_selected))
+    return board, selected, cursor
+
+
+def finish_by_menu(app, board, selected, cursor, name_keys=("O", "r", "c", "a", "Return")):
+    """"Закончить": the name dialog or the message box, the table, then the notice of the game's end;
+    a press on the finished board is answered with the same notice."""
+    score = score_of(app)
+    menu("alt+Cyrillic_i", "Cyrillic_ze")
+    if score > 0:
+        focus_in("Введите имя игрока", "text", "Имя игрока", "the name dialog")
+        key(*name_keys)
+        end = "Игра окончена. Счёт: %d. Ваше место: 1." % score
+    else:
+        focus_in("Игра окончена", "push button", "OK", "the message box", reads=("Вы не попали в таблицу победителей.",))
+        key("Return")
+        end = "Игра окончена. Счёт: 0. Вы не попали в таблицу победителей."
+    focus_in("Таблица победителей", "push button", "OK", "the winners' table")
+    key("Return")
+    expect_focus(cursor, board, selected, back=True)
+    text = next_notice(5, "notice of the game's end")
+    if text != end:
+        fail("the game's end is told as %r, not %r" % (text, end))
+    key("space")
+    text = next_notice(5, "answer to a press on the finished board")
+    if text != end:
+        fail("a press on the finished board is answered with %r" % text)
+
+
+def check_start_focus(frame):
+    """At start the keyboard is on the board, not on a nameless filler."""
+    if not table.getState().contains(pyatspi.STATE_FOCUSED):
+        focused = [o for o in all_of(frame, "filler") if o.getState().contains(pyatspi.STATE_FOCUSED)]
+        fail("at start the board has no focus (focused fillers: %d)" % len(focused))
+
+
 def part_game(app, frame):
+    check_start_focus(frame)
     board, selected, _ = read_board(whole=True)
     if 81 - board.count(0) != 5:
         fail("a new game shows %d balls in the tree" % (81 - board.count(0)))
@@ -505,8 +602,11 @@ def part_game(app, frame):
     if table_dialog.description != "Ваше место: 1.":
         fail("the table does not tell the new entry's place: %r" % table_dialog.description)
     labels = [l.name for l in all_of(table_dialog, "label")]
-    if first not in labels or not any(n.startswith("Orca") for n in labels):
+    if first not in labels:
         fail("the new entry does not read as the player's: %s" % labels[:6])
+    # One label per row: the place's, which reads the whole row.
+    if len(labels) != 15 or not all(l.startswith("Место %d: " % (k + 1)) for k, l in enumerate(labels)):
+        fail("the table reads as %d labels: %s" % (len(labels), labels[:4]))
     key("Return")
     # Back on the board: the cursor's cell has the focus again, and the record is the score.
     expect_focus(cursor, board, -1, back=True)
@@ -515,6 +615,9 @@ def part_game(app, frame):
     record = [l.name for l in all_of(frame, "label") if l.name.startswith("Победитель: ")]
     if record != ["Победитель: %d" % score]:
         fail("the record reads %s after a game of %d" % (record, score))
+    text = next_notice(5, "notice of the game's end")
+    if text != "Игра окончена. Счёт: %d. Ваше место: 1." % score:
+        fail("the game's end is told as %r" % text)
 
 
 def menu(opener, item):
@@ -538,6 +641,7 @@ def menu(opener, item):
 
 
 def part_short(app, frame):
+    check_start_focus(frame)
     board, selected, _ = read_board(whole=True)
     key("Up"); expect_focus(40, board, selected)
     key("Left"); expect_focus(39, board, selected)
@@ -547,10 +651,18 @@ def part_short(app, frame):
     focus_in("О программе", "push button", "OK", "the about box", reads=("Игра Zanbo для Windows 95",))
     key("Escape")
     expect_focus(cursor, board, selected, back=True)
+    board, selected, cursor = refused_move(app, board, selected, cursor)
+    # Up and down from the corner: Orca says the one cell the cursor lands on, not its row.
+    for k in (("Down", "Up") if cursor < 9 else ("Up", "Down")):
+        cursor += 9 if k == "Down" else -9
+        key(k)
+        expect_focus(cursor, board, selected)
+    finish_by_menu(app, board, selected, cursor)
     pump(1)
 
 
 def part_dialogs(app, frame):
+    check_start_focus(frame)
     board, selected, _ = read_board()
     key("Up"); expect_focus(40, board, selected)
 
@@ -611,6 +723,9 @@ def part_dialogs(app, frame):
         fail("a table with no place tells one: %r" % table_dialog.description)
     key("Return")
     expect_focus(cursor, board, -1, back=True)
+    text = next_notice(5, "notice of the game's end")
+    if text != "Игра окончена. Счёт: 0. Вы не попали в таблицу победителей.":
+        fail("the game's end is told as %r" % text)
 
 
 if PART == "orca":
@@ -626,7 +741,7 @@ if WITH_ORCA:
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
                                        "object:state-changed:selected", "object:state-changed:showing")
 frame = find(app, "frame", "Игра Zanbo для Windows 95")
-table = find(frame, "table")
+table = find(frame, BOARD_ROLE, "Поле")
 status = find(frame, "notification")
 if table is None or status is None:
     fail("no board table or no notification object in the tree")

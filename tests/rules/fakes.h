@@ -64,11 +64,34 @@ inline std::ostream& operator<<(std::ostream& os, const call& c) {
   return os << ")";
 }
 
-// Records every request in order. What the clock shows on the cells of a pending removal is recorded as
+// A report as it was told, its cells and board copied out of the game.
+struct told {
+  what_happened::kind what;
+  int cell = -1, from = -1, colour = 0, value = 0;
+  std::vector<int> cells{};
+  std::vector<int> board{};
+  std::array<cell_value, 3> next{};
+  bool operator==(const told&) const = default;
+};
+
+inline told told_of(const what_happened& w) {
+  return {w.what, w.cell, w.from, w.colour, w.value, std::vector<int>(w.cells.begin(), w.cells.end()),
+          std::vector<int>(w.board.begin(), w.board.end()), w.next};
+}
+
+inline std::ostream& operator<<(std::ostream& os, const told& t) {
+  os << "report(" << static_cast<int>(t.what) << ": cell " << t.cell << ", from " << t.from << ", colour "
+     << t.colour << ", value " << t.value << ", cells";
+  for (int k : t.cells) os << ' ' << k;
+  return os << ")";
+}
+
+// Records every request in order, and apart from them every report. What the clock shows on the cells of a pending removal is recorded as
 // `frame` calls, so a turn's own pictures and the animation's can be told apart.
 class recording_screen final : public screen {
  public:
   std::vector<call> log;
+  std::vector<told> reports;
   const game* g = nullptr;
   bool ticking = false;  // the fixture is driving the clock through a removal
   // Runs once at the start of the next removal wait, as a menu command dispatched there would.
@@ -89,11 +112,17 @@ class recording_screen final : public screen {
     log.push_back({call::play, static_cast<int>(s), static_cast<int>(m)});
   }
   void beep() override { log.push_back({call::beep}); }
+  void report(const what_happened& w) override { reports.push_back(told_of(w)); }
   void fingame() override { log.push_back({call::fingame}); }
 
   std::vector<call> only(call::kind k) const {
     std::vector<call> out;
     std::copy_if(log.begin(), log.end(), std::back_inserter(out), [k](const call& c) { return c.what == k; });
+    return out;
+  }
+  std::vector<told> reports_of(what_happened::kind k) const {
+    std::vector<told> out;
+    std::copy_if(reports.begin(), reports.end(), std::back_inserter(out), [k](const told& t) { return t.what == k; });
     return out;
   }
   int count(call::kind k) const {

@@ -88,7 +88,6 @@ TEST_F(new_game_state, starts_a_running_game_with_score_text_zero_and_no_undo) {
   st.removing = flag_true;
   st.selected = 3;
   st.score = 40;
-  st.new_entry = 2;
   st.undo_enabled = true;
   st.finish_enabled = false;
   st.record = 77;
@@ -102,7 +101,8 @@ TEST_F(new_game_state, starts_a_running_game_with_score_text_zero_and_no_undo) {
   EXPECT_EQ(g.selected(), -1);
   EXPECT_EQ(g.score(), 0);
   EXPECT_EQ(g.ball_count(), 5);
-  EXPECT_EQ(g.new_entry(), -1);
+  // Told first, so that the winners' table forgets the old game's entry.
+  EXPECT_EQ(scr.reports.front().what, what_happened::kind::new_game);
   EXPECT_TRUE(g.finish_enabled());
   EXPECT_FALSE(g.undo_enabled());
   EXPECT_EQ(scr.only(call::finish), (std::vector<call>{call{call::finish, 1}}));

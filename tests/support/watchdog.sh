@@ -3,10 +3,13 @@
 # Runs a test command; when it is still running after ZANBO_WATCHDOG_SECONDS (default 60), prints the
 # process tree and every hung process's backtraces (gdb in batch mode) into the test's log, then ends
 # the tree and fails with 124. A hang thus names itself and where it stands, in seconds.
+# The command runs on a stage of its own (stage.sh): a private environment, and every process it
+# starts ends with it.
 set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 seconds=${ZANBO_WATCHDOG_SECONDS:-60}
 
-"$@" &
+bash "$here/stage.sh" "$@" &
 child=$!
 
 descendants() {

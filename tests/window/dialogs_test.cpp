@@ -1,6 +1,7 @@
 // The game end driven offscreen: the message box or the name dialog, then the table dialog.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -18,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "window/form/client_area.h"
 #include "window/game_end/game_end.h"
 #include "window/game_end/playername_form.h"
 #include "records/winners_file.h"
+#include "records/winners_store.h"
 #include "window/game_end/table_form.h"
 #include "records/table_format.h"
 #include "rules/headless_screen.h"
@@ -81,10 +84,9 @@ struct game_end : ::testing::Test {
   winners_table table;
   QWidget owner;
   QTemporaryDir dir;
-  winners_file file;
+  winners_store store;
   game_end() {
-    st.new_entry = -1;
-    owner.resize(375, 446);
+    owner.resize(client_width, client_height);
     owner.show();
   }
   // The game end on a file that holds `table`, as the program runs it.
@@ -94,8 +96,13 @@ struct game_end : ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(table_bytes(table)), table_bytes_size);
     f.close();
-    table = file.load(path);
-    finish_game(&owner, file, table, g);
+    store.load(path);
+    follow(finish_game(&owner, store, g.score()).record);
+    table = store.table();
+  }
+  // The record on the main window, as the window keeps it: changed only when place 1 has.
+  void follow(int16 record) {
+    if (record != g.record()) g.set_record(record);
   }
   QByteArray file_now() {
     QFile f(dir.filePath(QStringLiteral("winzanbo.tbl")));
@@ -125,7 +132,7 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
   finish();
   EXPECT_EQ(script.seen(), 2);
   EXPECT_FALSE(table.winners_dirty);
-  EXPECT_EQ(g.new_entry(), -1);
+  EXPECT_EQ(store.new_entry(), -1);
   EXPECT_EQ(g.record(), 0);
   EXPECT_TRUE(scr.record_texts.empty());
 }
@@ -160,7 +167,7 @@ TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
   finish();
   EXPECT_EQ(script.seen(), 2);
   EXPECT_TRUE(record_unchanged_while_open);
-  EXPECT_EQ(g.new_entry(), 0);
+  EXPECT_EQ(store.new_entry(), 0);
   EXPECT_FALSE(table.winners_dirty) << "written at once";
   EXPECT_EQ(file_now(), table_bytes(table));
   EXPECT_EQ(table.winners[0].name, QStringLiteral("Игрок               "));
@@ -227,7 +234,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
       },
   });
   finish();
-  ASSERT_EQ(g.new_entry(), 0);
+  ASSERT_EQ(store.new_entry(), 0);
   ASSERT_EQ(scr.record_texts, std::vector<std::string>{" 40"});
 
   // Another game in the same folder ends with a better score.
@@ -236,9 +243,10 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
   ASSERT_EQ(other.enter(theirs, 90), 0);
   other.name_entry(theirs, QStringLiteral("Другой"));
 
-  show_current_table(&owner, file, table, g);
+  follow(show_current_table(&owner, store));
+  table = store.table();
   EXPECT_EQ(script.seen(), 3);
-  EXPECT_EQ(g.new_entry(), 1);
+  EXPECT_EQ(store.new_entry(), 1);
   EXPECT_EQ(table_bytes(table), file_now());
   EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";
 }
@@ -280,7 +288,7 @@ TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
 
 TEST(Dialogs, CentredOverTheOwner) {
   QWidget owner;
-  owner.setGeometry(300, 200, 375, 446);
+  owner.setGeometry(300, 200, client_width, client_height);
   owner.show();
   QPoint centre;
   modal_script script({[&](QWidget* w) {
@@ -303,6 +311,14 @@ TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
             QStringLiteral("Место 2: Иван Петров, -3, ваше место"));
   EXPECT_EQ(label(&placed, "number_label", 14)->accessibleName(), QStringLiteral("Место 15: 0"));
   EXPECT_EQ(placed.accessibleDescription(), QStringLiteral("Ваше место: 2."));
+  // The name and score labels are not in the tree: fifteen row labels and the OK button.
+  QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&placed);
+  ASSERT_EQ(dialog->childCount(), 16);
+  for (int k = 0; k < 15; ++k) {
+    EXPECT_EQ(dialog->child(k)->text(QAccessible::Name), label(&placed, "number_label", k)->accessibleName()) << k;
+    EXPECT_EQ(dialog->indexOfChild(dialog->child(k)), k);
+  }
+  EXPECT_EQ(dialog->child(15)->role(), QAccessible::Button);
   table_form from_menu(nullptr, winners, -1);
   EXPECT_EQ(from_menu.accessibleDescription(), QString());
   EXPECT_EQ(label(&from_menu, "number_label", 1)->accessibleName(), QStringLiteral("Место 2: Иван Петров, -3"));

@@ -15,6 +15,7 @@
 
 #include "tests/support/game_setup.h"
 #include "tests/support/modal_script.h"
+#include "window/form/board_accessible.h"
 #include "window/form/picture_cell.h"
 #include "window/form/zanbo_form.h"
 
@@ -61,7 +62,12 @@ class form_fixture : public ::testing::Test {
       form_->show_cell(k, s.board[k]);
     }
     s.ball_count = static_cast<std::uint8_t>(count);
+    if (s.selected >= 0) form_->report({.what = what_happened::kind::let_go, .cell = s.selected});
     s.selected = -1;
+    // The screen reader's mirror learns the position as a whole one put back, and tells it now so
+    // that the test's own turn is told alone.
+    form_->report({.what = what_happened::kind::undone, .board = s.board});
+    form_->board()->settle(true);
   }
 
   // A press on a board cell, then the wait for the turn it suspended. A press made while a turn

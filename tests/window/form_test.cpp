@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "form_fixture.h"
+#include "window/form/client_area.h"
 
 namespace zanbo::testing {
 namespace {
@@ -47,7 +48,7 @@ class form_test : public form_fixture {
 TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) {
   zanbo_form& f = open_form();
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Игра Zanbo для Windows 95"));
-  EXPECT_EQ(f.centralWidget()->size(), QSize(375, 446));
+  EXPECT_EQ(f.centralWidget()->size(), QSize(client_width, client_height));
   EXPECT_EQ(balls_shown(f), 5);
   EXPECT_EQ(g().ball_count(), 5);
   for (int i = 0; i < 3; ++i) {
@@ -63,7 +64,7 @@ TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) 
   EXPECT_TRUE(f.param_action(1)->isChecked());
   ASSERT_TRUE(QFile::exists(path("winzanbo.tbl")));
   EXPECT_EQ(QFile(path("winzanbo.tbl")).size(), 0);
-  EXPECT_EQ(f.cell(10)->geometry(), QRect(8 + 40, 80 + 40, 40, 40));
+  EXPECT_EQ(f.cell(10)->geometry(), QRect(cell_left(10), cell_top(10), cell_side, cell_side));
 }
 
 TEST_F(form_test, exit_writes_the_settings_and_leaves_an_unchanged_table_alone) {
@@ -283,6 +284,45 @@ TEST_F(form_test, presses_during_a_removal_are_ignored) {
   press(4);
   EXPECT_EQ(selected_during, -1);
   EXPECT_EQ(g().selected(), -1);
+}
+
+}  // namespace
+}  // namespace zanbo::testing
+
+namespace zanbo::testing {
+namespace {
+
+// The clock's tick that places the 81st ball hands the game end to the event loop: its dialogs open
+// after the tick has returned, and the clock keeps ticking under them. No real position fills the
+// board in the tick that ends a removal (a run takes five balls, a turn brings three), so the count
+// is laid out five higher than the balls shown.
+TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_going) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  for (int k = 0; k < cells; ++k) b[k] = static_cast<char>('1' + (3 * row_of(k) + column_of(k)) % 7);
+  for (int k : {36, 37, 38, 39}) b[k] = '1';  // red; the first new ball, red, lands on 40 and ends the row
+  b[40] = '2';
+  b[41] = '.';  // the only empty cell: the ball at 40 moves there
+  set_board(b);
+  st().next_balls = {red, green, blue};
+  st().ball_count = 85;
+  int ticks_under_the_dialog = -1;
+  modal_script answers({
+      [&](QWidget* box) {
+        int ticks = 0;
+        const auto counting = QObject::connect(&f.timer(), &QTimer::timeout, [&ticks] { ++ticks; });
+        QTest::qWait(350);
+        QObject::disconnect(counting);
+        ticks_under_the_dialog = ticks;
+        QTest::keyClick(box, Qt::Key_Return);
+      },
+      [](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
+  });
+  press(40);
+  press(41);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.done() && QApplication::activeModalWidget() == nullptr; }, 10000));
+  EXPECT_EQ(g().game_over(), flag_true);
+  EXPECT_GE(ticks_under_the_dialog, 2);
 }
 
 }  // namespace

@@ -110,9 +110,7 @@ TEST_F(keyboard_test, screen_readers_are_told_each_cell_and_the_previews) {
   EXPECT_EQ(accessible_name(f.cell(0)), QStringLiteral("ряд 1, столбец 1: пусто"));
   press(22);
   EXPECT_EQ(accessible_name(f.cell(22)), QStringLiteral("ряд 3, столбец 5: красный шар, выбран"));
-  f.show_next(0, 3);
-  f.show_next(1, 7);
-  f.show_next(2, 5);
+  f.report({.what = what_happened::kind::next_colours, .next = {3, 7, 5}});
   EXPECT_EQ(accessible_name(f.label("label1")), QStringLiteral("Следующие: синий, жёлтый, голубой"));
   EXPECT_EQ(accessible_name(f.preview(1)), QStringLiteral("Следующий 2: жёлтый"));
   f.set_score_text(" 12");

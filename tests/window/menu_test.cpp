@@ -138,6 +138,25 @@ TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
   EXPECT_EQ(table.mid(20, 2), QByteArray("\x32\x00", 2));
 }
 
+// The row of this game's entry is red in the table from the menu until the next new game.
+TEST_F(menu_test, the_table_from_the_menu_shows_this_games_entry_until_a_new_game) {
+  zanbo_form& f = open_form();
+  st().score = 9;
+  std::vector<QString> description;
+  auto table_read = [&](QWidget* table) {
+    description.push_back(table->accessibleDescription());
+    QTest::keyClick(table, Qt::Key_Escape);
+  };
+  modal_script answers({[](QWidget* names) { QTest::keyClick(names, Qt::Key_Return); }, table_read, table_read,
+                        table_read});
+  f.game_action(1)->trigger();
+  f.param_action(3)->trigger();
+  f.game_action(0)->trigger();
+  f.param_action(3)->trigger();
+  EXPECT_EQ(description, (std::vector<QString>{QStringLiteral("Ваше место: 1."), QStringLiteral("Ваше место: 1."),
+                                               QString()}));
+}
+
 TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {
   zanbo_form& f = open_form();
   QString title;

@@ -16,7 +16,7 @@ namespace {
 class board_table_accessible final : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit board_table_accessible(board_widget* b)
-      : QAccessibleWidget(b, QAccessible::Table, QStringLiteral("Поле")) {}
+      : QAccessibleWidget(b, QAccessible::Grouping, QStringLiteral("Поле")) {}
 
   board_widget* board() const { return static_cast<board_widget*>(widget()); }
 
@@ -57,7 +57,7 @@ class board_table_accessible final : public QAccessibleWidget, public QAccessibl
   int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
   QList<QAccessibleInterface*> selectedCells() const override {
     const int s = board()->speech().selected();
-    if (s < 0 || !board()->speech().shows_selected(s)) return {};
+    if (s < 0) return {};
     return {child(s)};
   }
   QString columnDescription(int column) const override {
@@ -173,7 +173,6 @@ board_widget::board_widget(QWidget* client) : QWidget(client) {
   setGeometry(0, 0, client->width(), client->height());
   lower();
   status_ = new board_status(client);
-  client->installEventFilter(this);
 }
 
 void board_widget::add_cell(picture_cell* cell) { cells_[cell->index()] = cell; }
@@ -184,42 +183,26 @@ void board_widget::notify(int cell, int event_type) {
   QAccessible::updateAccessibility(&e);
 }
 
-void board_widget::cell_shown(int cell, int sprite) {
-  const bool was_selected = speech_.shows_selected(cell);
-  if (!speech_.show_cell(cell, sprite)) return;
-  notify(cell, QAccessible::NameChanged);
-  // The selected ball has left: its cell is no longer the selected one.
-  if (was_selected && !speech_.shows_selected(cell)) notify(cell, QAccessible::SelectionRemove);
+void board_widget::take(const what_happened& w) {
+  const int old = speech_.selected();
+  for (int cell : speech_.take(w)) notify(cell, QAccessible::NameChanged);
+  const int now = speech_.selected();
+  if (old == now) return;
+  // AT-SPI hears a selection event as the cell's selected state changing.
+  notify(old, QAccessible::SelectionRemove);
+  notify(now, QAccessible::SelectionAdd);
 }
 
-void board_widget::next_shown(int slot, int sprite) { speech_.show_next(slot, sprite); }
-
-void board_widget::score_shown(const QString& text) { speech_.show_score(text); }
-
-void board_widget::begin(board_speech::turn t) {
-  // What the last turn changed is told before this one starts, unless a removal is still on
-  // its way; then both are told together.
-  if (running_ == 0 && !speech_.removal_shown()) settle(true);
+void board_widget::begin() {
+  // What the last turn did is told before this one starts, unless its removal is still vanishing;
+  // then both are told together.
+  if (running_ == 0 && !speech_.removal_pending()) settle(true);
   ++running_;
-  speech_.begin(t);
 }
 
 void board_widget::end() { running_ = std::max(0, running_ - 1); }
 
-void board_widget::selection_shown(int cell) {
-  const int old = speech_.selected();
-  const bool old_shown = old >= 0 && speech_.shows_selected(old);
-  if (speech_.set_selected(cell).empty()) return;
-  if (old_shown) {
-    notify(old, QAccessible::NameChanged);
-    notify(old, QAccessible::SelectionRemove);
-  }
-  if (speech_.shows_selected(cell)) {
-    notify(cell, QAccessible::NameChanged);
-    // AT-SPI hears a selection event as the cell's selected state changing.
-    notify(cell, QAccessible::SelectionAdd);
-  }
-}
+void board_widget::game_end_done(int place) { speech_.game_end_done(place); }
 
 void board_widget::cursor_moved(int cell) {
   if (cell == cursor_) return;
@@ -237,19 +220,19 @@ void board_widget::cursor_moved(int cell) {
 
 void board_widget::focus_cursor_cell() { notify(cursor_, QAccessible::Focus); }
 
-bool board_widget::eventFilter(QObject* watched, QEvent* event) {
-  // Back from a dialog or another window, Qt gives the focus to the board's container; the
-  // screen reader should land on the cell under the cursor again, after Qt has told its own.
-  if (watched == parent() && event->type() == QEvent::FocusIn && cursor_ >= 0)
+void board_widget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // Back from a dialog or another window, Qt gives the focus to the board itself; the screen
+  // reader should land on the cell under the cursor again, after Qt has told its own.
+  if (cursor_ >= 0)
     QTimer::singleShot(0, this, [this] {
       if (cursor_ >= 0 && window()->isActiveWindow()) focus_cursor_cell();
     });
-  return QWidget::eventFilter(watched, event);
 }
 
 void board_widget::settle(bool now) {
   if (running_ > 0 && !now) return;
-  if (speech_.removal_shown()) return;
+  if (speech_.removal_pending()) return;
   const QString text = speech_.summary();
   if (!text.isEmpty()) status_->announce(text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The board as a screen reader meets it: a 9 x 9 table whose cells are named after what they show,
 // the keyboard cursor as the focused cell, the selected ball as the selected cell, and one spoken
-// notice of what a turn changed by itself.
+// notice of what a turn did; all of it from the rules' reports.
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -41,21 +41,20 @@ class board_widget final : public QWidget {
   const board_speech& speech() const { return speech_; }
   board_status* status() const { return status_; }
 
-  // The screen calls, as the rules make them.
-  void cell_shown(int cell, int sprite);
-  void next_shown(int slot, int sprite);
-  void score_shown(const QString& text);
-  // A press or a menu command runs between begin() and end().
-  void begin(board_speech::turn t);
+  // What the rules told, as they tell it.
+  void take(const what_happened& w);
+  // A press, a menu command or the game end runs between begin() and end().
+  void begin();
   void end();
-  void selection_shown(int cell);
+  // The game end is over: `place` in the winners' table, -1 for none; told with the next notice.
+  void game_end_done(int place);
   void cursor_moved(int cell);  // -1: the cursor was hidden
   // Tells the turn's notice once it has settled: no command running, no removal under way. The
-  // window calls it on every clock tick; `now` tells it at once (the game end is about to speak).
+  // window calls it on every clock tick; `now` tells it even while a command runs.
   void settle(bool now = false);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void notify(int cell, int event_type);
@@ -63,7 +62,7 @@ class board_widget final : public QWidget {
 
   std::array<picture_cell*, 81> cells_{};
   int cursor_ = -1;
-  int running_ = 0;  // commands running (a game end runs its dialogs inside the command that ended it)
+  int running_ = 0;  // commands running (the game end with its dialogs counts as one)
   board_speech speech_;
   board_status* status_ = nullptr;
 };

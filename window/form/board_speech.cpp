@@ -2,20 +2,22 @@
 
 #include <QStringList>
 
-#include "rules/types.h"
 #include "window/form/cell_names.h"
 
 namespace zanbo {
 
 namespace {
 
-bool is_vanishing_frame(int sprite) {
-  const ball_size size = size_of_sprite(sprite);
-  return size == ball_size::medium || size == ball_size::small;
-}
+using happened = what_happened::kind;
 
 QString where(int cell) {
   return QStringLiteral("ряд %1, столбец %2").arg(row_of(cell) + 1).arg(column_of(cell) + 1);
+}
+
+QString colours_text(const std::array<cell_value, 3>& next) {
+  QStringList shown;
+  for (int c : next) shown << (c > 0 ? colour_name(c) : QStringLiteral("пусто"));
+  return shown.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -31,74 +33,103 @@ QString count_text(int n, const char* one, const char* few, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(noun));
 }
 
-board_speech::board_speech() { sprites_.fill(empty_tile); }
+board_speech::board_speech() = default;
 
-bool board_speech::shows_selected(int cell) const {
-  return cell >= 0 && cell == selected_ && colour_of_sprite(sprites_[cell]) != 0;
+QString board_speech::name(int cell) const { return cell_name(cell, colours_[cell], shows_selected(cell)); }
+
+std::vector<int> board_speech::set_colour(int cell, int colour) {
+  if (colours_[cell] == colour) return {};
+  colours_[cell] = colour;
+  return {cell};
 }
 
-QString board_speech::name(int cell) const {
-  return cell_name(cell, colour_of_sprite(sprites_[cell]), shows_selected(cell));
-}
-
-void board_speech::begin(turn t) {
-  if (!pending_ || t != turn::move) turn_ = t;
-  // A new game cut into a turn still being told: that turn's balls are gone with it.
-  if (t == turn::new_game) {
-    landed_.clear();
-    removed_ = 0;
-  }
-  moved_from_ = selected_;
-}
-
-bool board_speech::show_cell(int cell, int sprite) {
-  const int before = sprites_[cell];
-  sprites_[cell] = sprite;
-  const int old_colour = colour_of_sprite(before);
-  const int new_colour = colour_of_sprite(sprite);
-  if (old_colour == new_colour) return false;  // the blink and the first vanishing frames
-  pending_ = true;
-  if (new_colour != 0) {
-    if (old_colour == 0) landed_.emplace_back(cell, new_colour);
-  } else if (turn_ == turn::move && cell == moved_from_) {
-    // The player's ball left its cell: the ball shown just before is that ball, arrived, and
-    // nothing is selected any more (a game end can keep the press running for a while).
-    if (!landed_.empty()) landed_.pop_back();
-    moved_from_ = -1;
-    if (selected_ == cell) selected_ = -1;
-  } else if (is_vanishing_frame(before) && turn_ != turn::new_game) {
-    ++removed_;  // a new game wipes a removal cut short; that is no removal to tell
-  }
-  return true;
-}
-
-std::vector<int> board_speech::set_selected(int cell) {
-  if (cell == selected_) return {};
+std::vector<int> board_speech::take(const what_happened& w) {
   std::vector<int> changed;
-  if (selected_ >= 0) changed.push_back(selected_);
-  if (cell >= 0) changed.push_back(cell);
-  selected_ = cell;
+  auto add = [&changed](const std::vector<int>& more) { changed.insert(changed.end(), more.begin(), more.end()); };
+  switch (w.what) {
+    case happened::selected:
+      if (selected_ >= 0) changed.push_back(selected_);
+      selected_ = w.cell;
+      changed.push_back(w.cell);
+      break;
+    case happened::let_go:
+      if (selected_ == w.cell) {
+        selected_ = -1;
+        changed.push_back(w.cell);
+      }
+      break;
+    case happened::moved:
+      selected_ = -1;
+      add(set_colour(w.from, 0));
+      add(set_colour(w.cell, w.colour));
+      pending_ = true;
+      break;
+    case happened::refused:
+      refused_ = true;
+      pending_ = true;
+      break;
+    case happened::removed:
+      // The balls are named until their pictures have vanished.
+      vanishing_.assign(w.cells.begin(), w.cells.end());
+      removed_ += static_cast<int>(w.cells.size());
+      points_ += w.value;
+      pending_ = true;
+      break;
+    case happened::vanished:
+      for (int k : vanishing_) add(set_colour(k, 0));
+      vanishing_.clear();
+      break;
+    case happened::landed:
+      add(set_colour(w.cell, w.colour));
+      landed_.emplace_back(w.cell, w.colour);
+      pending_ = true;
+      break;
+    case happened::next_colours:
+      // Told whenever announced, also when a colour comes again.
+      next_ = w.next;
+      next_changed_ = true;
+      pending_ = true;
+      break;
+    case happened::score:
+      if (w.value != score_) score_changed_ = true;
+      score_ = w.value;
+      pending_ = pending_ || score_changed_;
+      break;
+    case happened::record:
+      break;
+    case happened::undone:
+      turn_ = turn::undo;
+      for (int k = 0; k < cells; ++k) add(set_colour(k, w.board[k]));
+      pending_ = true;
+      break;
+    case happened::new_game:
+      // A turn cut short by the new game is gone with its balls and its removal.
+      turn_ = turn::new_game;
+      landed_.clear();
+      removed_ = 0;
+      points_ = 0;
+      refused_ = false;
+      over_ = tell_over_ = false;
+      vanishing_.clear();
+      for (int k = 0; k < cells; ++k) add(set_colour(k, 0));
+      pending_ = true;
+      break;
+    case happened::game_over:
+      over_ = true;
+      over_score_ = w.value;
+      over_place_ = -2;
+      break;
+    case happened::press_ignored:
+      if (over_) tell_over_ = pending_ = true;
+      break;
+  }
   return changed;
 }
 
-void board_speech::show_next(int slot, int sprite) {
-  // Told whenever announced, also when a colour comes again.
-  next_[slot] = sprite;
-  next_changed_ = true;
-  pending_ = true;
-}
-
-void board_speech::show_score(const QString& text) {
-  const int value = text.trimmed().toInt();
-  if (value == score_) return;
-  score_ = value;
-  pending_ = true;
-}
-
-bool board_speech::removal_shown() const {
-  for (int k = 0; k < cells; ++k)
-    if (k != selected_ && is_vanishing_frame(sprites_[k])) return true;
-  return false;
+void board_speech::game_end_done(int place) {
+  if (!over_) return;
+  over_place_ = place;
+  tell_over_ = pending_ = true;
 }
 
 QString board_speech::summary() {
@@ -106,6 +137,7 @@ QString board_speech::summary() {
   QStringList parts;
   if (turn_ == turn::new_game) parts << QStringLiteral("Новая игра.");
   if (turn_ == turn::undo) parts << QStringLiteral("Ход отменён.");
+  if (refused_) parts << QStringLiteral("Пути нет.");
   if (!landed_.empty() && turn_ != turn::undo) {
     QStringList balls;
     // A ball that landed and went with a run is told too, in the colour it had.
@@ -113,25 +145,28 @@ QString board_speech::summary() {
     parts << (turn_ == turn::move ? QStringLiteral("Новые шары: ") : QStringLiteral("Шары: ")) +
                  balls.join(QStringLiteral("; ")) + QLatin1Char('.');
   }
-  const int points = score_ - score_before_;
   if (removed_ > 0) {
     QString removal = QStringLiteral("Убрано ") + count_text(removed_, "шар", "шара", "шаров");
-    if (points > 0) removal += QStringLiteral(", +") + count_text(points, "очко", "очка", "очков");
+    if (points_ > 0) removal += QStringLiteral(", +") + count_text(points_, "очко", "очка", "очков");
     parts << removal + QLatin1Char('.');
   }
-  if (score_ != score_before_ || turn_ != turn::move) parts << QStringLiteral("Счёт: %1.").arg(score_);
-  if (next_changed_) {
-    QStringList colours_shown;
-    for (int s : next_) colours_shown << (s > 0 ? colour_name(colour_of_sprite(s)) : QStringLiteral("пусто"));
-    parts << QStringLiteral("Следующие: ") + colours_shown.join(QStringLiteral(", ")) + QLatin1Char('.');
+  if (score_changed_ || turn_ != turn::move) parts << QStringLiteral("Счёт: %1.").arg(score_);
+  if (next_changed_) parts << QStringLiteral("Следующие: ") + colours_text(next_) + QLatin1Char('.');
+  if (tell_over_) {
+    QString end = QStringLiteral("Игра окончена. Счёт: %1.").arg(over_score_);
+    if (over_place_ >= 0) end += QStringLiteral(" Ваше место: %1.").arg(over_place_ + 1);
+    if (over_place_ == -1) end += QStringLiteral(" Вы не попали в таблицу победителей.");
+    parts << end;
   }
   landed_.clear();
   removed_ = 0;
-  score_before_ = score_;
+  points_ = 0;
+  score_changed_ = false;
   next_changed_ = false;
+  refused_ = false;
+  tell_over_ = false;
   pending_ = false;
   turn_ = turn::move;
-  moved_from_ = -1;
   return parts.join(QLatin1Char(' '));
 }
 

@@ -28,9 +28,9 @@ QString preview_slot_name(int slot, int colour) {
   return QStringLiteral("Следующий %1: %2").arg(slot + 1).arg(what);
 }
 
-QString previews_name(const std::array<int, 3>& sprites) {
+QString previews_name(const std::array<cell_value, 3>& next) {
   QStringList parts;
-  for (int s : sprites) parts << (s > 0 ? colour_name(colour_of_sprite(s)) : QStringLiteral("пусто"));
+  for (int c : next) parts << (c > 0 ? colour_name(c) : QStringLiteral("пусто"));
   return QStringLiteral("Следующие: ") + parts.join(QStringLiteral(", "));
 }
 

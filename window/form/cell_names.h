@@ -3,11 +3,13 @@
 #include <QString>
 #include <array>
 
+#include "rules/types.h"
+
 namespace zanbo {
 
 QString colour_name(int colour);  // "красный" .. "жёлтый"; empty for 0
 QString cell_name(int cell, int value, bool selected);
 QString preview_slot_name(int slot, int colour);
-QString previews_name(const std::array<int, 3>& sprites);
+QString previews_name(const std::array<cell_value, 3>& next);  // the announced colours, 0 empty
 
 }  // namespace zanbo

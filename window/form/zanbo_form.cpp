@@ -16,6 +16,7 @@
 #include "records/settings_file.h"
 #include "window/form/board_accessible.h"
 #include "window/form/cell_names.h"
+#include "window/form/client_area.h"
 #include "window/form/infoform.h"
 #include "window/form/menu_letters.h"
 #include "window/form/picture_cell.h"
@@ -80,12 +81,11 @@ zanbo_form::~zanbo_form() = default;
 void zanbo_form::build_controls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(375, 446);
+  client->setFixedSize(client_width, client_height);
   client->setAutoFillBackground(true);
   QPalette pal = client->palette();
   pal.setColor(QPalette::Window, desktop_colour);
   client->setPalette(pal);
-  client->setFocusPolicy(Qt::StrongFocus);
   setCentralWidget(client);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -99,13 +99,16 @@ void zanbo_form::build_controls() {
 
   for (int i = 0; i < 3; ++i) {
     next_color_[i] = new picture_cell(i, client);
-    next_color_[i]->move(128 + 40 * i, 32);
+    next_color_[i]->move(preview_left(i), previews_top);
   }
   board_ = new board_widget(client);
+  // The keyboard starts on the board; its keys go on up to the window.
+  board_->setFocusPolicy(Qt::StrongFocus);
+  board_->setFocus(Qt::OtherFocusReason);
   for (int k = 0; k < cells; ++k) {
     auto* c = new picture_cell(k, board_);
     board_->add_cell(c);
-    c->move(8 + 40 * column_of(k), 80 + 40 * row_of(k));
+    c->move(cell_left(k), cell_top(k));
     c->setMouseTracking(true);
     c->installEventFilter(this);
     connect(c, &picture_cell::pressed, this, [this](int index) {
@@ -182,8 +185,7 @@ void zanbo_form::initgame() {
   const QTime now = QTime::currentTime();
   draws_.generator.emplace(static_cast<float>(now.msecsSinceStartOfDay() / 1000.0));
 
-  winners_ = winners_file_.load(table_file_name);
-  game_.set_record(winners_.winners[0].points);
+  game_.set_record(winners_.load(table_file_name));
 
   game_.set_sound(true);
   game_.set_show_next(true);
@@ -201,7 +203,7 @@ void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::option
 QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 
 void zanbo_form::Form_Unload() {
-  winners_file_.save(winners_);
+  winners_.save();
   const QPoint p = position_twips();
   write_settings(settings_file_name, game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
 }
@@ -220,16 +222,14 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
 // ---- board, menus, clock ----
 
 void zanbo_form::field_MouseDown(int Index) {
-  board_->begin(board_speech::turn::move);
+  board_->begin();
   game_.field_MouseDown(static_cast<int16>(Index));
-  board_->selection_shown(game_.selected());
   board_->end();
+  run_game_end();
 }
 
 void zanbo_form::game_menu_Click(int Index) {
-  board_->begin(Index == 0   ? board_speech::turn::new_game
-                : Index == 2 ? board_speech::turn::undo
-                             : board_speech::turn::move);
+  board_->begin();
   switch (Index) {
     case 0:
       game_.newgame();
@@ -246,8 +246,8 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
-  board_->selection_shown(game_.selected());
   board_->end();
+  run_game_end();
 }
 
 void zanbo_form::param_menu_Click(int Index) {
@@ -259,7 +259,7 @@ void zanbo_form::param_menu_Click(int Index) {
       game_.set_show_next(!game_.show_next());
       break;
     case 3:
-      show_current_table(this, winners_file_, winners_, game_);
+      follow_record(show_current_table(this, winners_));
       break;
     default:
       break;
@@ -287,26 +287,21 @@ bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget
 void zanbo_form::Timer1_Timer() {
   game_.Timer1_Timer(window_enabled());
   board_->settle();
+  // The 81st ball landed in this tick: the game end's dialogs wait until the tick has returned, so
+  // the clock goes on meanwhile.
+  if (game_end_due_) QMetaObject::invokeMethod(this, &zanbo_form::run_game_end, Qt::QueuedConnection);
 }
 
 // ---- the screen the rules draw on ----
 
-void zanbo_form::show_cell(int cell, int sprite) {
-  field_[cell]->set_sprite(sprite);
-  board_->cell_shown(cell, sprite);
-}
+void zanbo_form::show_cell(int cell, int sprite) { field_[cell]->set_sprite(sprite); }
 
-void zanbo_form::show_next(int slot, int sprite) {
-  next_color_[slot]->set_sprite(sprite);
-  update_accessible_previews();
-  board_->next_shown(slot, sprite);
-}
+void zanbo_form::show_next(int slot, int sprite) { next_color_[slot]->set_sprite(sprite); }
 
 void zanbo_form::set_score_text(const std::string& text) {
   const QString t = QString::fromStdString(text);
   score_label_[0]->setText(t);
   score_label_[0]->setAccessibleName(QStringLiteral("Игрок: ") + t.trimmed());
-  board_->score_shown(t);
 }
 
 void zanbo_form::set_record_text(const std::string& text) {
@@ -331,9 +326,27 @@ void zanbo_form::play(sound s, play_mode m) { sound_->play(s, m); }
 
 void zanbo_form::beep() { sound_player::beep(); }
 
-void zanbo_form::fingame() {
-  board_->settle(true);  // the last balls are told before the game end speaks
-  finish_game(this, winners_file_, winners_, game_);
+void zanbo_form::report(const what_happened& what) {
+  board_->take(what);
+  if (what.what == what_happened::kind::next_colours) update_accessible_previews(what.next);
+  if (what.what == what_happened::kind::new_game) winners_.new_game();
+  if (what.what == what_happened::kind::game_over) end_score_ = static_cast<int16>(what.value);
+}
+
+// The rules have marked the game over; they run the game end only once they have returned.
+void zanbo_form::fingame() { game_end_due_ = true; }
+
+void zanbo_form::run_game_end() {
+  if (!std::exchange(game_end_due_, false) || unloaded_) return;
+  board_->begin();  // the last balls are told before the game end speaks
+  const game_end_result end = finish_game(this, winners_, end_score_);
+  follow_record(end.record);
+  board_->game_end_done(end.place);
+  board_->end();
+}
+
+void zanbo_form::follow_record(int16 record) {
+  if (record != game_.record()) game_.set_record(record);
 }
 
 // ---- keyboard cursor and screen readers ----
@@ -363,7 +376,7 @@ void zanbo_form::keyPressEvent(QKeyEvent* event) {
 void zanbo_form::move_cursor(int d_column, int d_row) {
   if (cursor_ < 0) {
     // The first arrow shows the cursor where the player is most likely to start.
-    cursor_ = game_.selected() >= 0 ? game_.selected() : 40;
+    cursor_ = board_->speech().selected() >= 0 ? board_->speech().selected() : 40;
   } else {
     field_[cursor_]->set_cursor_shown(false);
     const int c = std::clamp(column_of(cursor_) + d_column, 0, side - 1);
@@ -371,7 +384,7 @@ void zanbo_form::move_cursor(int d_column, int d_row) {
     cursor_ = r * side + c;
   }
   field_[cursor_]->set_cursor_shown(true);
-  centralWidget()->setFocus(Qt::OtherFocusReason);
+  board_->setFocus(Qt::OtherFocusReason);
   board_->cursor_moved(cursor_);
 }
 
@@ -387,13 +400,9 @@ bool zanbo_form::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void zanbo_form::update_accessible_previews() {
-  std::array<int, 3> shown{};
-  for (int i = 0; i < 3; ++i) {
-    shown[i] = next_color_[i]->sprite();
-    next_color_[i]->setAccessibleName(preview_slot_name(i, colour_of_sprite(shown[i])));
-  }
-  label1_->setAccessibleName(previews_name(shown));
+void zanbo_form::update_accessible_previews(const std::array<cell_value, 3>& next) {
+  for (int i = 0; i < 3; ++i) next_color_[i]->setAccessibleName(preview_slot_name(i, next[i]));
+  label1_->setAccessibleName(previews_name(next));
 }
 
 }  // namespace zanbo

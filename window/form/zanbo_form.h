@@ -7,8 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "records/winners_file.h"
-#include "records/winner_record.h"
+#include "records/winners_store.h"
 #include "rules/game.h"
 
 class QAction;
@@ -40,6 +39,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void show_previews(bool on) override;
   void play(sound s, play_mode m) override;
   void beep() override;
+  void report(const what_happened& what) override;
   void fingame() override;
 
   // Event handlers under the names the rest of the program knows them by.
@@ -52,7 +52,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   // For tests and tools that look inside: the game is read through its accessors and changed only
   // through its operations, as the window itself does.
   game& state() { return game_; }
-  const winners_table& winners() const { return winners_; }
+  const winners_table& winners() const { return winners_.table(); }
   picture_cell* cell(int k) const { return field_[k]; }
   picture_cell* preview(int i) const { return next_color_[i]; }
   board_widget* board() const { return board_; }
@@ -91,12 +91,13 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   bool window_enabled() const;
   void move_cursor(int d_column, int d_row);
   void hide_cursor();
-  void update_accessible_previews();
+  void update_accessible_previews(const std::array<cell_value, 3>& next);
+  void run_game_end();
+  void follow_record(int16 record);
 
   form_draws draws_;
   game game_{*this, draws_};
-  winners_table winners_;
-  winners_file winners_file_;
+  winners_store winners_;
   std::unique_ptr<sound_player> sound_;
   QTimer Timer1;
 
@@ -112,6 +113,8 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   std::array<QAction*, 2> help_menu_{};
 
   bool unloaded_ = false;
+  bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned
+  int16 end_score_ = 0;        // the score the game ended with, as the rules told it
   int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
 
   // Where the window stands, from the settings to the exit.

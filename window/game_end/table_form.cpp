@@ -1,5 +1,7 @@
 #include "window/game_end/table_form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
@@ -15,6 +17,37 @@
 namespace zanbo {
 
 namespace {
+
+// The dialog as a screen reader meets it: one label per row (the place's, which reads the whole row),
+// the name and score labels left out, and the OK button.
+class table_form_accessible final : public QAccessibleWidget {
+ public:
+  explicit table_form_accessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
+
+  int childCount() const override { return static_cast<int>(shown().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> c = shown();
+    return index >= 0 && index < c.size() ? QAccessible::queryAccessibleInterface(c[index]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* c) const override {
+    return c != nullptr ? static_cast<int>(shown().indexOf(qobject_cast<QWidget*>(c->object()))) : -1;
+  }
+
+ private:
+  QList<QWidget*> shown() const {
+    QList<QWidget*> out;
+    for (QWidget* w : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QString name = w->objectName();
+      if (!name.startsWith(u"name_label") && !name.startsWith(u"score_label")) out << w;
+    }
+    return out;
+  }
+};
+
+QAccessibleInterface* table_form_factory(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String("zanbo::table_form")) return new table_form_accessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
 
 // Left edge and width of a column, in pixels.
 struct column {
@@ -62,6 +95,11 @@ QString shown_name(const QString& name) {
 
 table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_entry)
     : QDialog(owner, fixed_dialog_flags()) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(&table_form_factory);
+    return true;
+  }();
+  (void)factory_installed;
   setWindowTitle(QStringLiteral("Таблица победителей"));
   setModal(true);
   ask_for_title_bar_only(this);

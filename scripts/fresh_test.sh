@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Usage: fresh_test.sh (as root; `make fresh-test`)
+# The suite as a new user meets it: a fresh Debian 12 root (mmdebstrap, from Debian's archive as apt
+# is set up on this machine), a clone of this checkout's committed HEAD, and `make test` inside as
+# root with a clean environment. Fails when the suite fails or when anything the suite started in
+# that root is still alive once it is done. Unmounts and removes all it made, also on failure or ^C.
+set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+  echo "fresh-test needs root: it makes a new Debian root and mounts proc, dev, sys and a tmpfs /tmp" \
+    "in it. Run it as root, e.g. sudo make fresh-test." >&2
+  exit 1
+fi
+src=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+sha=$(git -C "$src" rev-parse HEAD)
+[ -z "$(git -C "$src" status --porcelain --untracked-files=no)" ] ||
+  echo "fresh-test: uncommitted changes are not tested, only the commit $sha"
+
+started=$SECONDS
+root=""
+mounted=()
+
+# processes_in_root: the processes whose root folder is the new root, one "pid command line" a line.
+processes_in_root() {
+  local d p
+  for d in /proc/[0-9]*; do
+    p=${d#/proc/}
+    [ "$(readlink "$d/root" 2>/dev/null)" = "$root" ] || continue
+    echo "$p $(tr '\0' ' ' <"$d/cmdline" 2>/dev/null)"
+  done
+}
+
+cleanup() {
+  local status=$? left m
+  trap - EXIT INT TERM
+  if [ -n "$root" ]; then
+    # Whatever still runs in the root holds its mounts.
+    left=$(processes_in_root | cut -d' ' -f1)
+    # shellcheck disable=SC2086
+    [ -z "$left" ] || kill -9 $left 2>/dev/null || true
+    for ((m = ${#mounted[@]} - 1; m >= 0; m--)); do
+      umount -R "${mounted[m]}" 2>/dev/null || umount -R -l "${mounted[m]}" || true
+    done
+    # Never remove through a mount that is still there (a bound /dev above all).
+    if grep -q " ${root}[/ ]" /proc/self/mountinfo; then
+      echo "fresh-test: mounts remain under $root; it is left in place" >&2
+      status=1
+    else
+      rm -rf --one-file-system "$root"
+    fi
+  fi
+  echo "fresh-test: $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s in all"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'echo "fresh-test: interrupted"; exit 130' INT TERM
+
+command -v mmdebstrap >/dev/null || {
+  echo "fresh-test: installing mmdebstrap"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap
+}
+
+# The machine's own apt sources: each enabled list, in either format.
+sources=()
+[ -s /etc/apt/sources.list ] && grep -q '^[[:space:]]*deb' /etc/apt/sources.list && sources+=(/etc/apt/sources.list)
+for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$f" ] && sources+=("$f")
+done
+[ ${#sources[@]} -gt 0 ] || { echo "fresh-test: apt has no sources on this machine" >&2; exit 1; }
+
+root=$(mktemp -d /var/tmp/zanbo-fresh.XXXXXX)
+log=$(mktemp /var/tmp/zanbo-fresh-bootstrap.XXXXXX.log)
+echo "fresh-test: a new Debian 12 root in $root (sources: ${sources[*]})"
+if ! mmdebstrap --variant=apt --include=git,make,sudo,ca-certificates bookworm "$root" "${sources[@]}" \
+  </dev/null >"$log" 2>&1; then
+  tail -n 30 "$log"
+  rm -f "$log"
+  echo "fresh-test: mmdebstrap failed" >&2
+  exit 1
+fi
+rm -f "$log"
+echo "fresh-test: root made in $((SECONDS - started)) s"
+# Its name server, as apt in it needs to reach the archive.
+rm -f "$root/etc/resolv.conf"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+
+git clone -q --no-checkout "$src" "$root/root/zanbo"
+git -C "$root/root/zanbo" checkout -q --detach "$sha"
+
+# mnt ARGS... TARGET: a mount, remembered for the cleanup.
+mnt() { mount "$@"; mounted+=("${*: -1}"); }
+mnt -t proc proc "$root/proc"
+mnt -t sysfs sysfs "$root/sys"
+mnt --rbind /dev "$root/dev"
+mount --make-rslave "$root/dev"
+# Shared memory of its own, so nothing of the suite's lands in the machine's.
+mnt -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+mnt -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
+
+echo "fresh-test: make test in the new root, commit $sha, on $(nproc) cores"
+tested=$SECONDS
+suite=0
+chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+  LANG=C.UTF-8 /bin/bash -c 'cd /root/zanbo && make test' </dev/null || suite=$?
+echo "fresh-test: make test took $(( (SECONDS - tested) / 60 )) min $(( (SECONDS - tested) % 60 )) s," \
+  "exit status $suite"
+
+# What the suite started should be gone with it; a moment for the last to finish ending.
+end=$((SECONDS + 5))
+while [ -n "$(processes_in_root)" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.2; done
+left=$(processes_in_root)
+count=$(grep -c . <<<"$left" || true)
+echo "$count processes left"
+[ -z "$left" ] || sed 's/^/  /' <<<"$left"
+if [ "$suite" -ne 0 ] || [ "$count" -ne 0 ]; then
+  echo "fresh-test: FAILED"
+  exit 1
+fi
+echo "fresh-test: passed"
