@@ -1,9 +1,21 @@
-// Creates the application and the main window, nothing else.
+// Reads the command line, then creates the application and the main window, nothing else.
+#include <QCoreApplication>
+#include <QStringList>
+
 #include "window/app/launch_options.h"
 #include "window/form/program.h"
 
 int main(int argc, char** argv) {
-  // The command line may move the working directory, so it comes before anything is read.
-  zanbo::program game(argc, argv, [] { return zanbo::apply_launch_options(QCoreApplication::arguments()); });
+  // Before the application exists: --help and --version need no display. Qt's own options stay in
+  // argv for the application to take.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const zanbo::launch_request request = zanbo::read_command_line(arguments);
+  if (request.exit_code) return *request.exit_code;
+  // The data folder moves the working directory, so it comes before anything is read.
+  zanbo::program game(argc, argv, [&request]() -> std::optional<int> {
+    zanbo::apply_launch_request(request);
+    return std::nullopt;
+  });
   return game.exec();
 }

@@ -24,6 +24,13 @@ QString decode_name(QByteArrayView bytes) {
   return name;
 }
 
+bool code_page_holds(QStringView text) {
+  QStringEncoder encoder(code_page);
+  const QByteArray bytes = encoder.encode(text);
+  // One byte for each character: a pair of surrogates is none the page has.
+  return !encoder.hasError() && bytes.size() == text.size();
+}
+
 QByteArray encode_name(const QString& name) {
   QByteArray out;
   out.reserve(name_length);

@@ -9,7 +9,7 @@ set -eu
 list=${1:-build}
 build=(
   g++ make cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev libxcb1-dev qt6-translations-l10n
   libgl-dev
   fonts-dejavu-core
 )
@@ -20,7 +20,7 @@ test=(
   file
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils x11-xserver-utils imagemagick xdotool
+  xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils libx11-6 imagemagick xdotool
   sox desktop-file-utils appstream lintian
   gdb
   fiu-utils libfiu-dev strace

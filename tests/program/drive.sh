@@ -120,8 +120,9 @@ game_stop_all() {
   local p
   for p in "${G_PID[@]}"; do
     [ -n "$p" ] || continue
-    kill -9 "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
+    # || true: under set -e a failing command ends the EXIT trap, and Xvfb after it would be left.
+    kill -9 "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
   done
   return 0
 }

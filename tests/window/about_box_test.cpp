@@ -58,7 +58,11 @@ TEST_F(about_box_test, enter_presses_the_focused_button_and_ok_otherwise) {
       QApplication::processEvents();
       still_open = box->isVisible();
       help_shown = help_window() != nullptr;
-      if (still_open) key_into_window(box, Qt::Key_Escape);
+      if (still_open) {
+        // The help window is the active one now and would take the Esc itself.
+        if (QTextBrowser* help = help_window()) help->close();
+        key_into_window(box, Qt::Key_Escape);
+      }
     }});
     f.help_action(0)->trigger();
     EXPECT_EQ(still_open, !s.box_closes);

@@ -188,7 +188,6 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
       [](QWidget* w) {
         press(w, Qt::Key_Escape);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(w->close());
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         auto* edit = w->findChild<QLineEdit*>(QStringLiteral("nametext"));
         type_text(edit, QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧ"));

@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
+#include <cmath>
+
 #include "form_fixture.h"
 
 namespace zanbo::testing {
@@ -113,6 +116,57 @@ TEST_F(keyboard_test, screen_readers_are_told_each_cell_and_the_previews) {
   f.set_score_text(" 12");
   EXPECT_EQ(accessible_name(f.label("score_label0")), QStringLiteral("Игрок: 12"));
   EXPECT_EQ(accessible_name(f.label("score_label1")), QStringLiteral("Победитель: 0"));
+}
+
+}  // namespace
+}  // namespace zanbo::testing
+
+namespace zanbo::testing {
+namespace {
+
+// Contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double contrast(QRgb a, QRgb b) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On every sprite, the cursor is a frame at least 4 px deep on each side, and somewhere across it a
+// pixel stands out from the picture it frames by a contrast of at least 4.5.
+TEST(keyboard_cursor, is_thick_and_stands_out_on_every_tile_and_ball) {
+  QWidget parent;
+  picture_cell cell(0, &parent);
+  for (int sprite = 0; sprite <= 21; ++sprite) {
+    SCOPED_TRACE(sprite);
+    cell.set_sprite(sprite);
+    cell.set_cursor_shown(false);
+    const QImage plain = cell.grab().toImage();
+    cell.set_cursor_shown(true);
+    const QImage framed = cell.grab().toImage();
+    ASSERT_EQ(plain.size(), QSize(40, 40));
+    // Across each side, from the edge inwards, at every fourth pixel along it.
+    for (int along = 4; along < 36; along += 4) {
+      const QPoint edges[4] = {{along, 0}, {along, 39}, {0, along}, {39, along}};
+      const QPoint inward[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+      for (int side = 0; side < 4; ++side) {
+        int depth = 0;
+        while (depth < 20 && framed.pixel(edges[side] + inward[side] * depth) !=
+                                 plain.pixel(edges[side] + inward[side] * depth))
+          ++depth;
+        EXPECT_GE(depth, 4) << "side " << side << " at " << along;
+        const QRgb inside = plain.pixel(edges[side] + inward[side] * depth);
+        double best = 1;
+        for (int d = 0; d < depth; ++d) best = std::max(best, contrast(framed.pixel(edges[side] + inward[side] * d), inside));
+        EXPECT_GE(best, 4.5) << "side " << side << " at " << along;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "window/app/launch_options.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+
+#include "window/version.h"
 
 namespace zanbo {
 
@@ -13,6 +13,31 @@ namespace {
 
 // The winners' table and the settings, under the names the main window opens them by.
 const char* const game_files[] = {"winzanbo.tbl", "winzanbo.ini"};
+
+// Qt's own options, which the application takes out of the command line itself: those followed by a
+// value, then those that stand alone. Qt accepts each with one dash or two.
+const char* const qt_options_with_value[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title", "qwindowicon", "icon", "session", "style", "stylesheet", "display", "name",
+    "qmljsdebugger"};
+const char* const qt_options_alone[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+// How many arguments from `i` on are one of Qt's options: 0 when `arguments[i]` is none.
+qsizetype qt_option_length(const QStringList& arguments, qsizetype i) {
+  QString a = arguments[i];
+  if (a.startsWith(QLatin1String("--"))) a.remove(0, 1);
+  if (!a.startsWith(u'-')) return 0;
+  a.remove(0, 1);
+  const qsizetype equals = a.indexOf(u'=');
+  for (const char* o : qt_options_with_value) {
+    if (equals > 0 && a.left(equals) == QLatin1String(o)) return 1;
+    if (a == QLatin1String(o)) return i + 1 < arguments.size() ? 2 : 1;
+  }
+  for (const char* o : qt_options_alone) {
+    if (a == QLatin1String(o)) return 1;
+  }
+  return 0;
+}
 
 void print(std::FILE* to, const QString& text) {
   const QByteArray bytes = text.toLocal8Bit();
@@ -46,49 +71,53 @@ bool enter_data_folder(const QString& folder, const QString& home) {
   return QDir::setCurrent(folder);
 }
 
-std::optional<int> apply_launch_options(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("The Zanbo puzzle game: rows of five balls on a 9 x 9 board."));
-  // Our own --help and --version: Qt's help adds --help-all, whose Qt options we do not document.
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Print the options and exit."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Print the version and exit."));
-  parser.addOption(help);
-  parser.addOption(version);
-  const QCommandLineOption in_data_folder(
-      QStringLiteral("data-folder"),
-      QStringLiteral("Keep the winners' table and the settings in %1 instead of the working directory.")
-          .arg(QDir::toNativeSeparators(data_folder())));
-  parser.addOption(in_data_folder);
+launch_request read_command_line(const QStringList& arguments) {
+  launch_request request;
+  const QString name = QStringLiteral("winzanbo");
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+      print(stdout, QStringLiteral("Использование: %1 [параметры]\n"
+                                   "Игра Zanbo: ряды из пяти шаров одного цвета на поле 9 × 9.\n\n"
+                                   "Параметры:\n"
+                                   "  -h, --help       показать эти параметры и выйти\n"
+                                   "  -v, --version    показать версию и выйти\n"
+                                   "  --data-folder    хранить таблицу победителей и настройки в %2,\n"
+                                   "                   а не в рабочей папке\n")
+                        .arg(name, QDir::toNativeSeparators(data_folder())));
+      request.exit_code = 0;
+      return request;
+    }
+    if (a == QLatin1String("-v") || a == QLatin1String("--version")) {
+      print(stdout, QStringLiteral("%1 %2\n").arg(name, QString::fromLatin1(program_version)));
+      request.exit_code = 0;
+      return request;
+    }
+    if (a == QLatin1String("--data-folder")) {
+      request.in_data_folder = true;
+      continue;
+    }
+    const qsizetype skip = qt_option_length(arguments, i);
+    if (skip > 0) {
+      i += skip - 1;
+      continue;
+    }
+    print(stderr, QStringLiteral("%1: %2 «%3»\nПодробнее: %1 --help\n")
+                      .arg(name, a.startsWith(u'-') ? QStringLiteral("неизвестный параметр")
+                                                    : QStringLiteral("лишний аргумент"),
+                           a));
+    request.exit_code = 2;
+    return request;
+  }
+  return request;
+}
 
-  if (!parser.parse(arguments)) {
-    print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n")
-                      .arg(QCoreApplication::applicationName(), parser.errorText()));
-    return 2;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    print(stderr, QStringLiteral("%1: unexpected argument '%2'\nTry '%1 --help'.\n")
-                      .arg(QCoreApplication::applicationName(), parser.positionalArguments().first()));
-    return 2;
-  }
-  if (parser.isSet(help)) {
-    print(stdout, parser.helpText());
-    return 0;
-  }
-  if (parser.isSet(version)) {
-    print(stdout, QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                QCoreApplication::applicationVersion()));
-    return 0;
-  }
-  if (parser.isSet(in_data_folder)) {
-    const QString folder = data_folder();
-    // The game still runs where it was started when its folder cannot be made or entered.
-    if (!enter_data_folder(folder, QDir::homePath()))
-      print(stderr, QStringLiteral("%1: cannot use %2; the files stay in %3\n")
-                        .arg(QCoreApplication::applicationName(), folder, QDir::currentPath()));
-  }
-  return std::nullopt;
+void apply_launch_request(const launch_request& request) {
+  if (!request.in_data_folder) return;
+  const QString folder = data_folder();
+  if (!enter_data_folder(folder, QDir::homePath()))
+    print(stderr, QStringLiteral("winzanbo: папка %1 недоступна; файлы игры остаются в %2\n")
+                      .arg(folder, QDir::currentPath()));
 }
 
 }  // namespace zanbo

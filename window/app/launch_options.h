@@ -1,7 +1,8 @@
 #pragma once
-// The program's command line: --help, --version and --data-folder. With --data-folder (what the
-// desktop menu entry passes) the game keeps its two files in a data folder of its own instead of
-// the working directory, which for a menu start is the home folder.
+// The program's command line: --help, --version and --data-folder, read before the application is
+// made, so that --help needs no display. With --data-folder (what the desktop menu entry passes) the
+// game keeps its two files in a data folder of its own instead of the working directory, which for
+// a menu start is the home folder.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -17,9 +18,17 @@ QString data_folder();
 // in `folder` is replaced), and makes it the working directory. False when it cannot be entered.
 bool enter_data_folder(const QString& folder, const QString& home);
 
-// Reads the command line (Qt's own options already taken out by QApplication) and, with
-// --data-folder, enters the data folder. Returns the exit code when the program is to end now
-// (--help, --version, a wrong option), nothing when it goes on.
-std::optional<int> apply_launch_options(const QStringList& arguments);
+struct launch_request {
+  std::optional<int> exit_code;  // end at once: 0 after --help or --version, 2 after a wrong argument
+  bool in_data_folder = false;
+};
+
+// Reads the command line (the program's name first), leaving Qt's own options to Qt. Prints the help,
+// the version or the error, in Russian.
+launch_request read_command_line(const QStringList& arguments);
+
+// Enters the data folder when asked to; says so on stderr when it cannot, and the game stays where it
+// was started.
+void apply_launch_request(const launch_request& request);
 
 }  // namespace zanbo

@@ -30,7 +30,7 @@ QFont dialog_font() { return interface_font(true); }
 
 QFont label_font() { return interface_font(false); }
 
-Qt::WindowFlags bare_dialog_flags() {
+Qt::WindowFlags fixed_dialog_flags() {
   return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 }
 

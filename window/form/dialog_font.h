@@ -8,7 +8,7 @@ QFont dialog_font();  // bold: the name and table dialogs' text box and labels
 QFont label_font();   // regular: the main window's labels and the about box
 
 // Window flags of a fixed dialog with a title bar and nothing else: no close box, no system menu,
-// no minimize or maximize button.
-Qt::WindowFlags bare_dialog_flags();
+// no minimize or maximize button. (On X11 ask_for_title_bar_only() says so to the window manager.)
+Qt::WindowFlags fixed_dialog_flags();
 
 }  // namespace zanbo

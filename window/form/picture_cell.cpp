@@ -32,18 +32,30 @@ void picture_cell::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, sprite_pixmap(sprite_, devicePixelRatioF()));
   }
   if (cursor_shown_) {
-    // A thin frame that stays visible on the grey tile and on every ball colour.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(QRectF(1.5, 1.5, 36, 36));
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRect(QRectF(2.5, 2.5, 34, 34));
+    // Black, white and black bands, 5 px in all: whatever the tile or ball beneath, one band
+    // stands out from it and each band from the next.
+    band(p, 0, 2, Qt::black);
+    band(p, 2, 2, Qt::white);
+    band(p, 4, 1, Qt::black);
   }
+}
+
+void picture_cell::band(QPainter& p, int inset, int width, const QColor& colour) const {
+  const QRect r = rect().adjusted(inset, inset, -inset, -inset);
+  p.fillRect(r.left(), r.top(), r.width(), width, colour);
+  p.fillRect(r.left(), r.bottom() - width + 1, r.width(), width, colour);
+  p.fillRect(r.left(), r.top(), width, r.height(), colour);
+  p.fillRect(r.right() - width + 1, r.top(), width, r.height(), colour);
 }
 
 void picture_cell::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  // Players double-click by habit: the second press of a double click is no press of its own.
+  if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return;
   emit pressed(index_);
 }
+
+// Qt's default would report the double click as one more press.
+void picture_cell::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 }  // namespace zanbo

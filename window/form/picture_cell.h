@@ -2,6 +2,8 @@
 // A 40 x 40 picture control: shows one sprite and reports presses of any mouse button.
 #include <QWidget>
 
+class QPainter;
+
 namespace zanbo {
 
 class picture_cell : public QWidget {
@@ -22,8 +24,12 @@ class picture_cell : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // A frame `width` px wide, `inset` px inside the cell's edge.
+  void band(QPainter& p, int inset, int width, const QColor& colour) const;
+
   int index_;
   int sprite_ = -1;  // nothing put in yet: the window background shows
   bool cursor_shown_ = false;

@@ -1,5 +1,6 @@
 #include "window/form/program.h"
 
+#include "window/app/qt_texts.h"
 #include "window/form/session_end.h"
 #include "window/version.h"
 
@@ -9,6 +10,7 @@ program::program(int& argc, char** argv, const first_step& before_window) : app_
   QApplication::setApplicationName(QStringLiteral("winzanbo"));
   QApplication::setApplicationVersion(QString::fromLatin1(program_version));
   QGuiApplication::setDesktopFileName(QStringLiteral("winzanbo"));
+  install_qt_russian(qt_texts_);
   if (before_window) ended_ = before_window();
   if (ended_) return;
   form_ = std::make_unique<zanbo_form>();

@@ -1,8 +1,10 @@
 #pragma once
 // The program as every start sets it up (the game itself and the start-up benchmark alike): the
 // application with its name, version and desktop entry, then the main window, shown, closed by the end
-// of the session as by its close box; unloading the window ends the event loop.
+// of the session as by its close box; unloading the window ends the event loop. Qt's own texts (a text
+// view's context menu, say) are in Russian, as the game is.
 #include <QApplication>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -24,6 +26,7 @@ class program {
 
  private:
   QApplication app_;
+  QTranslator qt_texts_;              // Qt's own texts in Russian, like every text of the game
   std::optional<int> ended_;          // the exit code when the first step ended the program
   std::unique_ptr<zanbo_form> form_;  // made once the application is named, gone before it
 };

@@ -18,6 +18,7 @@
 #include "window/form/cell_names.h"
 #include "window/form/client_area.h"
 #include "window/form/infoform.h"
+#include "window/form/menu_letters.h"
 #include "window/form/picture_cell.h"
 #include "window/form/window_place.h"
 #include "window/presentation/help_viewer.h"
@@ -50,6 +51,12 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, QRect
   return l;
 }
 
+// F1 opens the help from `w`, and from the about box, which blocks the main window's keys.
+void add_help_key(QWidget* w) {
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), w), &QShortcut::activated, w,
+                   [] { show_help(help_file_name()); });
+}
+
 }  // namespace
 
 zanbo_form::zanbo_form(QWidget* parent)
@@ -61,8 +68,7 @@ zanbo_form::zanbo_form(QWidget* parent)
   build_controls();
   build_menus();
   sound_ = std::make_unique<sound_player>();
-  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help_key, &QShortcut::activated, this, [] { show_help(help_file_name()); });
+  add_keys();
   Timer1.setTimerType(Qt::PreciseTimer);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
@@ -150,6 +156,18 @@ void zanbo_form::build_menus() {
     param_menu_[i]->setCheckable(true);
     param_menu_[i]->setChecked(true);
   }
+}
+
+void zanbo_form::add_keys() {
+  // Shortcuts that the menus do not show, so their texts stay as they are.
+  add_help_key(this);
+  const std::pair<QKeySequence, QAction*> hidden[] = {
+      {Qt::CTRL | Qt::Key_N, game_menu_[0]}, {Qt::CTRL | Qt::Key_Z, game_menu_[2]}, {Qt::CTRL | Qt::Key_Q, game_menu_[4]}};
+  for (const auto& [keys, action] : hidden)
+    connect(new QShortcut(keys, this), &QShortcut::activated, action, &QAction::trigger);
+  connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+          [this] { open_menu_bar(this, menuBar()); });
+  accept_russian_letters(this, menuBar());
 }
 
 QLabel* zanbo_form::label(const char* name) const {
@@ -252,6 +270,7 @@ void zanbo_form::help_menu_Click(int Index) {
   switch (Index) {
     case 0: {
       infoform box(this);
+      add_help_key(&box);
       box.exec();
       break;
     }

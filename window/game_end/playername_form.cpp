@@ -1,16 +1,32 @@
 #include "window/game_end/playername_form.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
+#include "records/ansi_names.h"
 #include "window/form/dialog_font.h"
+#include "window/form/window_decorations.h"
 #include "window/form/twips.h"
 
 namespace zanbo {
 
-playername_form::playername_form(QWidget* owner) : QDialog(owner, bare_dialog_flags()) {
+namespace {
+
+// Only what the table file's code page holds can be typed or pasted, so the name shown is the name kept.
+class code_page_validator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override { return code_page_holds(input) ? Acceptable : Invalid; }
+};
+
+}  // namespace
+
+playername_form::playername_form(QWidget* owner) : QDialog(owner, fixed_dialog_flags()) {
   setWindowTitle(QStringLiteral("Введите имя игрока"));
   setModal(true);
+  ask_for_title_bar_only(this);
   setFixedSize(px(3450), px(1380));
 
   nametext_ = new QLineEdit(this);
@@ -18,6 +34,7 @@ playername_form::playername_form(QWidget* owner) : QDialog(owner, bare_dialog_fl
   nametext_->setFont(dialog_font());
   nametext_->setGeometry(px(225), px(120), px(3000), px(360));
   nametext_->setMaxLength(std::numeric_limits<int>::max());
+  nametext_->setValidator(new code_page_validator(nametext_));
   // The box has no label beside it; the caption says what goes in.
   nametext_->setAccessibleName(QStringLiteral("Имя игрока"));
 
@@ -33,5 +50,10 @@ playername_form::playername_form(QWidget* owner) : QDialog(owner, bare_dialog_fl
 QString playername_form::typed_name() const { return nametext_->text(); }
 
 void playername_form::reject() {}
+
+void playername_form::closeEvent(QCloseEvent* event) {
+  done(QDialog::Rejected);
+  event->accept();
+}
 
 }  // namespace zanbo

@@ -1,5 +1,6 @@
 #pragma once
-// "Введите имя игрока": the player types the name of the new entry. Only its OK button closes it.
+// "Введите имя игрока": the player types the name of the new entry. OK keeps it; a close by the window
+// manager closes the dialog without OK. Only characters the table file can hold can be typed.
 #include <QDialog>
 
 class QLineEdit;
@@ -16,8 +17,12 @@ class playername_form : public QDialog {
   // The text as typed, untrimmed.
   QString typed_name() const;
 
-  // There is no cancel button: Esc and close requests leave the dialog open.
+  // There is no cancel button: Esc leaves the dialog open.
   void reject() override;
+
+ protected:
+  // Closed by the window manager (its close box, Alt+F4): the dialog ends without OK.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QLineEdit* nametext_;

@@ -2,11 +2,16 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 #include "window/form/dialog_font.h"
+#include "window/form/window_decorations.h"
 #include "window/form/twips.h"
 
 namespace zanbo {
@@ -44,18 +49,41 @@ QAccessibleInterface* table_form_factory(const QString& class_name, QObject* obj
   return nullptr;
 }
 
-QLabel* row_label(QWidget* parent, const QString& name, int k, int left, int width, Qt::Alignment align,
+// Left edge and width of a column, in pixels.
+struct column {
+  int left;
+  int width;
+};
+
+QLabel* row_label(QWidget* parent, const QString& name, int k, column c, Qt::Alignment align,
                   const QString& text, const QColor& colour) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name + u'_' + QString::number(k));
   label->setFont(dialog_font());
-  label->setGeometry(px(left), px(240 + 360 * k), px(width), px(255));
+  label->setGeometry(c.left, px(240 + 360 * k), c.width, px(255));
   label->setAlignment(align | Qt::AlignVCenter);
   label->setTextFormat(Qt::PlainText);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
   return label;
+}
+
+// The name and score columns. The scores keep their right edge and widen to the left, as far as the
+// widest of them needs in the dialog's font ("-32768" does not fit the designed width); the names
+// give way, keeping the gap between the two.
+std::pair<column, column> name_and_score_columns(const winners_list& winners) {
+  const QFontMetrics metrics(dialog_font());
+  int widest = px(705);
+  for (const winner_record& w : winners) {
+    const QString points = QString::fromStdString(number_text(w.points));
+    widest = std::max({widest, metrics.horizontalAdvance(points), metrics.boundingRect(points).width()});
+  }
+  const int score_right = px(3480) + px(705);
+  const column score{score_right - widest, widest};
+  const int gap = px(3480) - px(600) - px(2775);
+  const column name{px(600), std::min(px(2775), score.left - gap - px(600))};
+  return {name, score};
 }
 
 }  // namespace
@@ -66,7 +94,7 @@ QString shown_name(const QString& name) {
 }
 
 table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_entry)
-    : QDialog(owner, bare_dialog_flags()) {
+    : QDialog(owner, fixed_dialog_flags()) {
   static const bool factory_installed = [] {
     QAccessible::installFactory(&table_form_factory);
     return true;
@@ -74,17 +102,19 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
   (void)factory_installed;
   setWindowTitle(QStringLiteral("Таблица победителей"));
   setModal(true);
+  ask_for_title_bar_only(this);
   setFixedSize(px(4290), px(6270));
 
   const QColor blue(0, 0, 255), red(221, 0, 0);
+  const auto [name_column, score_column] = name_and_score_columns(winners);
   for (int k = 0; k < table_places; ++k) {
     const QColor& colour = k == new_entry ? red : blue;
-    QLabel* number = row_label(this, QStringLiteral("number_label"), k, 120, 255, Qt::AlignRight,
+    QLabel* number = row_label(this, QStringLiteral("number_label"), k, {px(120), px(255)}, Qt::AlignRight,
                                QString::number(k + 1), colour);
     const QString name = shown_name(winners[k].name);
     const QString points = QString::fromStdString(number_text(winners[k].points));
-    row_label(this, QStringLiteral("name_label"), k, 600, 2775, Qt::AlignLeft, name, colour);
-    row_label(this, QStringLiteral("score_label"), k, 3480, 705, Qt::AlignRight, points, colour);
+    row_label(this, QStringLiteral("name_label"), k, name_column, Qt::AlignLeft, name, colour);
+    row_label(this, QStringLiteral("score_label"), k, score_column, Qt::AlignRight, points, colour);
     // A screen reader reads a dialog's labels of a few words only: the place's label reads the
     // whole row, and the red of the new entry in words.
     QString row = QStringLiteral("Место %1: ").arg(k + 1);
@@ -100,7 +130,7 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
   command1->setGeometry(px(1485), px(5760), px(1320), px(375));
   command1->setDefault(true);
   connect(command1, &QPushButton::clicked, this, &QDialog::accept);
-  // Esc reaches reject(), which closes the dialog as the OK button does.
+  // Esc and the window manager's close reach reject(), which closes the dialog as the OK button does.
 }
 
 }  // namespace zanbo

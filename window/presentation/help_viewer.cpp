@@ -9,11 +9,13 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcut>
 #include <QUrl>
 
 #include <optional>
 
 #include "records/regular_file.h"
+#include "window/presentation/sprites.h"
 
 namespace zanbo {
 
@@ -68,6 +70,10 @@ help_viewer::help_viewer(QWidget* parent) : QTextBrowser(parent) {
   // Closing the game must end the program even while the help is still open.
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(QStringLiteral("Справка: Игра Zanbo"));
+  setWindowIcon(window_icon());
+  // Closed from the keyboard as a reader's window is.
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
   setOpenLinks(false);
   setOpenExternalLinks(false);
   open_on_desktop_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };

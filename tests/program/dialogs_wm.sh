@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Usage: dialogs_wm.sh PROGRAM WM
+# Under a real window manager (openbox or icewm, started here on a private Xvfb): the game end's two
+# dialogs ask for their decorations and their functions (a border and a title bar, no button; moving
+# alone), as their _MOTIF_WM_HINTS and the actions the window manager then allows
+# (_NET_WM_ALLOWED_ACTIONS) show. openbox lets no such hint take away minimising or closing (its own
+# rule), so there a close by the window manager must end the name dialog without OK: the entry's name
+# stays blank, and the table follows. The help window carries the game's icon.
+set -euo pipefail
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../../scripts/xvfb.sh"
+prog=$(readlink -f "$1")
+wm=$2
+work=$(mktemp -d)
+pid="" wm_pid=""
+trap 'kill $pid 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.log; do [ -s "$f" ] && { echo "---- $f"; tail -n 20 "$f"; }; done
+  exit 1
+}
+mkdir -p "$work/home" "$work/game"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+unset SESSION_MANAGER
+export NO_AT_BRIDGE=1
+xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
+case $wm in
+  openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+  icewm) icewm >"$work/wm.log" 2>&1 & ;;
+  *) fail "unknown window manager $wm" ;;
+esac
+wm_pid=$!
+await_wm || fail "$wm did not come up"
+
+# Fifteen entries of -32768: the game finished at once (score 0) takes place 1.
+for _ in $(seq 15); do printf '%20s\x00\x80' ''; done >"$work/game/winzanbo.tbl"
+printf '[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 1500\r\nStartY = 1500\r\n' >"$work/game/winzanbo.ini"
+(cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/program.log" 2>&1 &
+pid=$!
+main=$(await_window "$pid" '^Игра Zanbo') || fail "no main window"
+# shown_named NAME: the program shows a window named exactly NAME. (Names are compared here, as a
+# search by name may also report a window that has just been unmapped.)
+shown_named() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 0
+  done
+  return 1
+}
+client_at() { xwininfo -id "$1" | sed -n "s/.*Absolute upper-left $2: *//p"; }
+
+# check_hints WINDOW WHAT: the window asks for a border and a title bar and no button, and for no
+# function but moving; the window manager then allows neither maximising nor resizing, and under any
+# but openbox no minimising and no close either.
+check_hints() {
+  local hints flags functions decorations actions
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = //p')
+  IFS=', ' read -r flags functions decorations _ <<<"$hints"
+  echo "$2: _MOTIF_WM_HINTS $hints"
+  (( flags & 1 )) || fail "$2 asks for no functions"
+  (( flags & 2 )) || fail "$2 asks for no decorations, leaving them to the window manager"
+  (( decorations & 0xa )) || fail "$2 asks for no border or no title bar"
+  (( decorations & 0x71 )) && fail "$2 asks for a menu, a minimise or a maximise button"
+  (( functions == 4 )) || fail "$2 asks for functions $functions, not moving alone"
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.* = //p')
+  echo "$2: $wm allows $actions"
+  grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE)' <<<"$actions" && fail "$2 can be maximised or resized"
+  if [ "$wm" != openbox ]; then
+    grep -qE '_NET_WM_ACTION_(MINIMIZE|CLOSE)' <<<"$actions" && fail "$2 can be minimised or closed"
+  fi
+  return 0
+}
+
+# "Игра", then "Закончить", by the mouse on the menu bar at the client's top; the press is repeated
+# each second until the menu's popup (named after the application) shows.
+menu_open() { shown_named winzanbo; }
+for _ in $(seq "$wait_seconds"); do
+  xdotool mousemove $(( $(client_at "$main" X) + 20 )) $(( $(client_at "$main" Y) + 10 )) click 1
+  for _ in $(seq 20); do menu_open && break 2; sleep 0.05; done
+done
+menu_open || fail "the menu «Игра» did not open"
+xdotool key --delay 80 Down Down Return
+names=$(await_window "$pid" '^Введите имя игрока') || fail "no name dialog"
+await xprop -id "$names" _NET_WM_ALLOWED_ACTIONS >/dev/null
+check_hints "$names" "the name dialog"
+xdotool windowfocus "$names" 2>/dev/null || true
+names_focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$names" ]; }
+await names_focused || fail "the name dialog did not take the keyboard"
+xdotool type --delay 30 'Пётр'
+if [ "$wm" != openbox ]; then
+  xdotool key Return
+  table=$(await_window "$pid" '^Таблица победителей') || fail "no table after the name"
+  await xprop -id "$table" _NET_WM_ALLOWED_ACTIONS >/dev/null
+  check_hints "$table" "the table dialog"
+  xdotool windowfocus "$table" 2>/dev/null || true
+  xdotool key Return
+  table_gone() { ! shown_named 'Таблица победителей'; }
+  await table_gone || fail "Return did not close the table"
+  wmctrl -i -c "$main"
+  await_exit "$pid" || fail "the program did not end on its close box"
+  wait "$pid" || fail "the program ended with an error"
+  pid=""
+  echo "dialogs under $wm: ok"
+  exit 0
+fi
+# openbox's close: the dialog ends without OK, and the table follows.
+wmctrl -i -c "$names"
+table=$(await_window "$pid" '^Таблица победителей') || fail "the name dialog's close did not lead to the table"
+names_closed() { ! shown_named 'Введите имя игрока'; }
+await names_closed || fail "the name dialog is still open beside the table"
+await xprop -id "$table" _NET_WM_ALLOWED_ACTIONS >/dev/null
+check_hints "$table" "the table dialog"
+wmctrl -i -c "$table"
+table_closed() { ! shown_named 'Таблица победителей'; }
+await table_closed || fail "the table dialog's close did nothing"
+# Place 1 holds the game's 0 points under a blank name, the typed name dropped with the dialog.
+entry=$(head -c 22 "$work/game/winzanbo.tbl" | od -An -tx1 | tr -d ' \n')
+[ "$entry" = "$(printf '20%.0s' $(seq 20))0000" ] || fail "place 1 in the file is $entry, not a blank name with 0 points"
+echo "a close of the name dialog left place 1 blank: ok"
+
+# F1: the help window, with the game's icon.
+xdotool windowfocus "$main" 2>/dev/null || true
+xdotool key F1
+help=$(await_window "$pid" '^Справка: ') || fail "F1 opened no help window"
+has_icon() { xprop -id "$help" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; }
+await has_icon || fail "the help window has no icon of its own"
+echo "the help window carries an icon: ok"
+
+wmctrl -i -c "$main"
+await_exit "$pid" || fail "the program did not end on its close box"
+wait "$pid" || fail "the program ended with an error"
+pid=""
+echo "dialogs under $wm: ok"

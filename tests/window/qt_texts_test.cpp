@@ -1,0 +1,48 @@
+// Qt's own texts in Russian, as the program installs them, and the help window's own ways.
+#include <QAction>
+#include <QMenu>
+#include <QTranslator>
+
+#include "form_fixture.h"
+#include "window/app/qt_texts.h"
+#include "window/presentation/help_viewer.h"
+#include "window/presentation/sprites.h"
+
+namespace zanbo::testing {
+namespace {
+
+TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
+  QTranslator texts;
+  ASSERT_TRUE(install_qt_russian(texts)) << "qtbase_ru.qm is missing (qt6-translations-l10n)";
+  help_viewer viewer;
+  viewer.setHtml(QStringLiteral("<p>Игра <a href=\"#x\">ссылка</a></p>"));
+  viewer.selectAll();
+  const QPoint on_link = viewer.cursorRect(viewer.document()->find(QStringLiteral("ссылка"))).center();
+  std::unique_ptr<QMenu> menu(viewer.createStandardContextMenu(on_link));
+  ASSERT_NE(menu, nullptr);
+  QStringList shown;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator()) shown << a->text().section(u'\t', 0, 0);  // the text before its shortcut
+  }
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("&Копировать"), QStringLiteral("Скопировать &адрес ссылки"),
+                                QStringLiteral("Выделить всё")}));
+  // The game's own texts are no translator's business: "OK" stays "OK".
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("OK"));
+  QCoreApplication::removeTranslator(&texts);
+}
+
+TEST(qt_texts, the_help_window_wears_the_games_icon_and_closes_by_keys) {
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    SCOPED_TRACE(keys.toString().toStdString());
+    help_viewer* help = show_help(QStringLiteral("no such help file"));
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->windowIcon().pixmap(32).toImage(), window_icon().pixmap(32).toImage());
+    QPointer<help_viewer> alive(help);
+    QTest::keySequence(help->windowHandle(), keys);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 2000));
+  }
+}
+
+}  // namespace
+}  // namespace zanbo::testing
