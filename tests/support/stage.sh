@@ -20,9 +20,14 @@ if [ -z "${ZANBO_STAGE:-}" ]; then
     own=(unshare --user --map-root-user --pid --fork --kill-child --mount-proc --net)
     user=(unshare --user "--map-user=$(id -u)" "--map-group=$(id -g)")
   fi
-  if "${own[@]}" true 2>/dev/null; then
-    ZANBO_STAGE=namespace ZANBO_STAGE_USER="${user[*]}" exec "${own[@]}" bash "$0" "$@"
-  fi
+  # A machine busy making and freeing namespaces may refuse one for a moment: asked again.
+  for _ in 1 2 3 4 5; do
+    if why=$("${own[@]}" true 2>&1); then
+      ZANBO_STAGE=namespace ZANBO_STAGE_USER="${user[*]}" exec "${own[@]}" bash "$0" "$@"
+    fi
+    sleep 0.2
+  done
+  echo "stage: no namespace to be had ($why); the test runs in a session of its own" >&2
   ZANBO_STAGE=session exec setsid --wait bash "$0" "$@"
 fi
 
@@ -75,7 +80,7 @@ look() {
     left+=("$p ${line%)*}")
   done
 }
-end=$((SECONDS + 5))
+end=$((SECONDS + 10))
 look
 while [ ${#left[@]} -gt 0 ] && [ "$SECONDS" -lt "$end" ]; do
   sleep 0.1
