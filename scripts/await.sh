@@ -98,3 +98,18 @@ open_menu() {
 
 # popup_gone PID: no popup menu of PID shows any longer.
 popup_gone() { ! popup_shown "$1"; }
+
+# end_processes PID...: ends each process that was started (an empty PID is skipped): SIGTERM, up to
+# 5 s to go, then SIGKILL; each is reaped. (A bare `wait` would wait for every child.)
+end_processes() {
+  local p end
+  for p in "$@"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
+  for p in "$@"; do
+    [ -n "$p" ] || continue
+    end=$((SECONDS + 5))
+    while kill -0 "$p" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+    kill -9 "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  return 0
+}

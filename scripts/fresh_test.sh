@@ -51,8 +51,19 @@ cleanup() {
   echo "fresh-test: $(( (SECONDS - started) / 60 )) min $(( (SECONDS - started) % 60 )) s in all"
   exit "$status"
 }
+# The long steps run as children waited for: bash holds a trap back while a child runs in the
+# foreground, so a signal to this script alone would wait for the whole suite.
+busy=""
+waited() {
+  local status=0
+  "$@" &
+  busy=$!
+  wait "$busy" || status=$?
+  busy=""
+  return "$status"
+}
 trap cleanup EXIT
-trap 'echo "fresh-test: interrupted"; exit 130' INT TERM
+trap 'echo "fresh-test: interrupted"; [ -z "$busy" ] || kill -TERM "$busy" 2>/dev/null; wait; exit 130' INT TERM
 
 command -v mmdebstrap >/dev/null || {
   echo "fresh-test: installing mmdebstrap"
@@ -70,7 +81,7 @@ done
 root=$(mktemp -d /var/tmp/zanbo-fresh.XXXXXX)
 log=$(mktemp /var/tmp/zanbo-fresh-bootstrap.XXXXXX.log)
 echo "fresh-test: a new Debian 12 root in $root (sources: ${sources[*]})"
-if ! mmdebstrap --variant=apt --include=git,make,sudo,ca-certificates bookworm "$root" "${sources[@]}" \
+if ! waited mmdebstrap --variant=apt --include=git,make,sudo,ca-certificates bookworm "$root" "${sources[@]}" \
   </dev/null >"$log" 2>&1; then
   tail -n 30 "$log"
   rm -f "$log"
@@ -88,6 +99,9 @@ git -C "$root/root/zanbo" checkout -q --detach "$sha"
 
 # mnt ARGS... TARGET: a mount, remembered for the cleanup.
 mnt() { mount "$@"; mounted+=("${*: -1}"); }
+# The root a mount of its own, as a machine's root is: a test's namespaces make its mounts private,
+# which needs a mount point there.
+mnt --bind "$root" "$root"
 mnt -t proc proc "$root/proc"
 mnt -t sysfs sysfs "$root/sys"
 mnt --rbind /dev "$root/dev"
@@ -99,7 +113,7 @@ mnt -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
 echo "fresh-test: make test in the new root, commit $sha, on $(nproc) cores"
 tested=$SECONDS
 suite=0
-chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+waited chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
   LANG=C.UTF-8 /bin/bash -c 'cd /root/zanbo && make test' </dev/null || suite=$?
 echo "fresh-test: make test took $(( (SECONDS - tested) / 60 )) min $(( (SECONDS - tested) % 60 )) s," \
   "exit status $suite"

@@ -52,6 +52,8 @@ QT_QPA_PLATFORM=offscreen "$program" --no-such-option >/dev/null 2>"$work/err" |
 
 # --- starts under X ------------------------------------------------------------------------------
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
+. "$(dirname "$0")/../support/layout.sh"
+layout_measure "$program" || fail "the layout could not be read from the program"
 
 # run_game DIR ENV... -- COMMAND...: starts COMMAND in DIR with the environment changes (env's
 # syntax: -u NAME first, then NAME=VALUE), waits for its window, quits through the menu, waits for the exit.
@@ -67,7 +69,7 @@ run_game() {
     fail "the window did not appear$(kill -0 "$pid" 2>/dev/null || echo ': the program ended first')"
   # Open "Игра", step up to its last item "Выход", press Enter (no window manager: frame = client).
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  open_menu "$pid" $((X + 20)) $((Y + (HEIGHT - 446) / 2)) || fail "the menu did not open"
+  open_menu "$pid" $((X + layout_title_dx[0])) $((Y + layout_title_dy[0])) || fail "the menu did not open"
   xdotool key Up Return
   await_exit "$pid" || fail "the program did not quit through its menu"
   wait "$pid" || fail "the program exited with an error"

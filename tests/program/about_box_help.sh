@@ -5,6 +5,7 @@
 # the box closes with OK and the program quits through its menu.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../support/layout.sh"
 prog=$(readlink -f "$1")
 document=$(readlink -f "$2")
 work=$(mktemp -d)
@@ -21,6 +22,7 @@ shot() { import -window "$1" "$2" || fail "no screenshot of window $1"; }
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 xvfb_start 1280x900x24 "$work/xvfb.log" || fail "Xvfb did not start"
+layout_measure "$prog" || fail "the layout could not be read from the program"
 # The document in the working directory, where the help is looked for first.
 cp "$document" "$work/winzanbo.hlp"
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
@@ -28,8 +30,7 @@ pid=$!
 main=$(wait_for 'Игра Zanbo')
 # No window manager: the frame is the client. "Справка" is the third menu title.
 eval "$(x getwindowgeometry --shell "$main")"
-menu_y=$((Y + (HEIGHT - 446) / 2))
-open_menu "$pid" $((X + 170)) "$menu_y" || fail "the menu Справка did not open"
+open_menu "$pid" $((X + layout_title_dx[2])) $((Y + layout_title_dy[2])) || fail "the menu Справка did not open"
 x key Down Return
 box=$(wait_for 'О программе')
 
@@ -67,7 +68,7 @@ eval "$(x getwindowgeometry --shell "$box" | sed 's/^/box_/')"
 x mousemove $((box_X + 256)) $((box_Y + 20)) click 1
 box_closed() { ! x search --onlyvisible --name '^О программе' >/dev/null 2>&1; }
 await box_closed || fail "OK did not close the about box"
-open_menu "$pid" $((X + 20)) "$menu_y" || fail "the menu Игра did not open"
+open_menu "$pid" $((X + layout_title_dx[0])) $((Y + layout_title_dy[0])) || fail "the menu Игра did not open"
 x key Up Return
 await_exit "$pid" || fail "the program did not quit through its menu"
 wait "$pid" || fail "the program exited with an error"

@@ -5,6 +5,7 @@
 # $game_pid and the functions below speak of the current game.
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/layout.sh"
 
 x() { timeout 5 xdotool "$@"; }
 
@@ -27,6 +28,8 @@ game_use() {
 # game_start DIR [N]: starts the program in DIR and waits for its main window.
 game_start() {
   local dir=$1 n=${2:-0} win X Y WIDTH HEIGHT SCREEN
+  # Where the cells and menu titles are, asked of the program once, before the first game.
+  [ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
   (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$dir/output.log" 2>&1 &
   G_PID[$n]=$!
   G_DIR[$n]=$dir
@@ -36,8 +39,7 @@ game_start() {
   eval "$(x getwindowgeometry --shell "$win")"
   G_X[$n]=$X
   G_Y[$n]=$Y
-  G_MENU[$n]=$((HEIGHT - 446))
-  [ "${G_MENU[$n]}" -gt 0 ] || fail "game $n: no menu bar (height $HEIGHT)"
+  G_MENU[$n]=$layout_menu_h
   # Ready once its board is painted: its event loop runs. (Without a checker the menu presses repeat.)
   if [ -n "${checker:-}" ]; then
     await board_painted || fail "game $n: the board was not painted"
@@ -59,11 +61,10 @@ game_window() {
 # title and waits for the popup (it carries the application's name). The click is repeated each second
 # in case the program was too busy to take it.
 game_menu_open() {
-  local title_x i
-  title_x=$((G_X[game_n] + ($1 == 0 ? 20 : $1 == 1 ? 90 : 170)))
+  local i
   for i in $(seq 0 $((wait_seconds * 20 - 1))); do
     if [ $((i % 20)) -eq 0 ]; then
-      x mousemove "$title_x" $((G_Y[game_n] + G_MENU[game_n] / 2)) click 1
+      x mousemove $((G_X[game_n] + layout_title_dx[$1])) $((G_Y[game_n] + layout_title_dy[$1])) click 1
     fi
     sleep 0.05
     [ -n "$(game_window winzanbo)" ] && return 0
@@ -137,8 +138,7 @@ board_cells() {
 
 # click_cell K: a left press on board cell K of the current game.
 click_cell() {
-  x mousemove $((G_X[game_n] + 8 + 40 * ($1 % 9) + 20)) $((G_Y[game_n] + G_MENU[game_n] + 80 + 40 * ($1 / 9) + 20)) \
-    click 1
+  x mousemove "$(layout_cell_x "$1" "${G_X[game_n]}")" "$(layout_cell_y "$1" "${G_Y[game_n]}")" click 1
 }
 
 work=$(mktemp -d)

@@ -33,19 +33,10 @@ bus_pid=""
 wm_pid=""
 orca_pid=""
 ppid=""
-# end PID...: ends each of them that was started (a bare `wait` would wait for every child).
-end() {
-  local p
-  for p in "$@"; do
-    [ -n "$p" ] || continue
-    kill "$p" 2>/dev/null || true
-    wait "$p" 2>/dev/null || true
-  done
-}
 cleanup() {
-  end "$ppid" "$orca_pid"
+  end_processes "$ppid" "$orca_pid"
   speech_stop
-  end "$wm_pid" "$bus_pid"
+  end_processes "$wm_pid" "$bus_pid"
   pulse_stop
   xvfb_stop
   rm -rf "$work"

@@ -14,6 +14,8 @@ log, said.
 Usage: screen_reader_game.py game|dialogs|short WINDOW_ID SCREEN_CHECK WORK_DIR [orca]
        screen_reader_game.py orca EXPECTED_SPEECH ORCA_LOG
 """
+import glob
+import os
 import re
 import subprocess
 import sys
@@ -84,10 +86,44 @@ def until(predicate, seconds, what):
     fail(what)
 
 
+def anything_running():
+    """Whether a thread of another process of this test runs or waits to run."""
+    me = os.getpid()
+    for stat in glob.glob("/proc/[0-9]*/task/*/stat"):
+        if stat.split("/")[2] == str(me):
+            continue
+        try:
+            with open(stat) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "R":
+                    return True
+        except (OSError, IndexError):
+            pass
+    return False
+
+
+def settle():
+    """Until nothing of the test's own (Orca, its speech, the bus, the program) has run for 0.3 s, at
+    most 3 s a key: on a loaded machine Orca may be seconds behind the keys. Only in a PID namespace
+    of the test's own, where /proc holds nothing else."""
+    if os.environ.get("ZANBO_OWN_PIDS") != "1":
+        return
+    end = time.monotonic() + 3
+    quiet_since = None
+    while time.monotonic() < end:
+        pump(0.02)
+        if anything_running():
+            quiet_since = None
+        elif quiet_since is None:
+            quiet_since = time.monotonic()
+        elif time.monotonic() - quiet_since >= 0.3:
+            return
+
+
 def key(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True, timeout=10)
     if WITH_ORCA:
         pump(0.8)  # a player's pace: Orca drops a focus that has already moved on
+        settle()
 
 
 def is_notice(e):

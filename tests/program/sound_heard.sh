@@ -22,6 +22,7 @@ mark() { stat -c %s "$rec"; }
 settle() { sleep 0.4; }
 
 xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
+layout_measure "$prog" || exit 1
 pulse_start "$work/pulse.log" || { cat "$work/pulse.log"; exit 1; }
 parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
 rec_pid=$!

@@ -15,7 +15,8 @@ wm=$2
 starts=${3:-30}
 work=$(mktemp -d)
 pid="" wm_pid=""
-trap 'kill $pid 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
+# The window manager is waited for before its display goes: one left without it may hang there.
+trap 'end_processes "$pid" "$wm_pid"; xvfb_stop; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL ($wm): $*"

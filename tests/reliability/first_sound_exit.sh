@@ -99,6 +99,7 @@ one_run() {
 worker() {
   local n=$1 count=$2 log="$work/worker$1.log" i
   xvfb_start 1024x768x24 "$work/xvfb$n.log" || { echo "FAIL Xvfb did not start" >"$log"; return; }
+  layout_measure "$prog" 2>"$log" || { echo "FAIL the layout could not be read" >>"$log"; xvfb_stop; return; }
   pulse_start "$work/pulse$n.log" || { echo "FAIL PulseAudio did not start" >"$log"; xvfb_stop; return; }
   local rec="$work/monitor$n.raw"
   parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &

@@ -6,6 +6,7 @@
 # The same seed gives the same sequence of choices; the game's own draws still follow the clock.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../support/layout.sh"
 prog=$(readlink -f "$1")
 seconds=${2:-60}
 seed=${3:-$(( $(date +%s) % 100000 ))}
@@ -35,6 +36,7 @@ fail() {
 }
 
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
+layout_measure "$prog" || fail "the layout could not be read from the program"
 
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
 ppid_=$!
@@ -42,16 +44,15 @@ ppid_=$!
 x() { timeout 5 xdotool "$@"; }
 
 win=$(await_window "$ppid_" '^Игра Zanbo') || fail "the window did not appear"
-sleep 0.5
 main_name=$(x getwindowname "$win") || fail "the window does not answer"
 # No window manager: the frame is the client, and it stays where it was created.
 eval "$(x getwindowgeometry --shell "$win")"
 cx=$X
 cy=$Y
-menu_h=$(( HEIGHT - 446 ))
-[ "$menu_h" -gt 0 ] || fail "no menu bar (height $HEIGHT)"
-title_x=($((cx + 20)) $((cx + 90)) $((cx + 170)))  # "Игра", "Параметры", "Справка"
-title_y=$((cy + menu_h / 2))
+# "Игра", "Параметры", "Справка", and the cells, where the program says they are.
+title_x=($((cx + layout_title_dx[0])) $((cx + layout_title_dx[1])) $((cx + layout_title_dx[2])))
+title_y=$((cy + layout_title_dy[0]))
+pitch=$((layout_cell_dx[1] - layout_cell_dx[0]))
 echo "monkey seed $seed on $DISPLAY for $seconds s"
 
 alive() { kill -0 "$ppid_" 2>/dev/null || fail "the program ended during the run"; }
@@ -138,8 +139,9 @@ menu_command() {
 
 press_cell() {
   local k=$((RANDOM % 81)) b=$((RANDOM % 3 + 1))
-  x mousemove $((cx + 8 + 40 * (k % 9) + 2 + RANDOM % 36)) $((cy + menu_h + 80 + 40 * (k / 9) + 2 + RANDOM % 36)) \
-    click --delay 0 "$b"
+  # Anywhere on the cell but its outermost pixels.
+  x mousemove $(($(layout_cell_x "$k" "$cx") - pitch / 2 + 2 + RANDOM % (pitch - 4))) \
+    $(($(layout_cell_y "$k" "$cy") - pitch / 2 + 2 + RANDOM % (pitch - 4))) click --delay 0 "$b"
   count "press_button_$b"
 }
 

@@ -1,5 +1,6 @@
 # Sourced by scripts that play the real program under Xvfb with no window manager (the frame is the
-# client). Needs DISPLAY and board_checker (the screen_check program).
+# client). Needs DISPLAY, board_checker (the screen_check program) and the program's layout
+# (layout_measure PROGRAM, tests/support/layout.sh, once the display is up).
 #   board_window PID        waits for the main window of PID; sets board_win, board_x, board_y (the
 #                           client's top-left) and board_menu_h
 #   board_read              sets board_cells to the 81 sprites the board shows
@@ -9,6 +10,7 @@
 #   board_balls             how many cells show a ball
 #   board_quit              "Игра", then its last item "Выход"; fails when the menu does not open
 #   board_open_game_menu    a press on "Игра"; board_choose_exit then waits for its popup and picks "Выход"
+. "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 board_win=""
 board_pid=""
 board_x=0
@@ -16,8 +18,8 @@ board_y=0
 board_menu_h=0
 board_cells=()
 
-board_x_of() { echo $(( board_x + 8 + 40 * ($1 % 9) + 20 )); }
-board_y_of() { echo $(( board_y + board_menu_h + 80 + 40 * ($1 / 9) + 20 )); }
+board_x_of() { layout_cell_x "$1" "$board_x"; }
+board_y_of() { layout_cell_y "$1" "$board_y"; }
 
 board_window() {
   local X Y WIDTH HEIGHT SCREEN
@@ -26,7 +28,7 @@ board_window() {
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$board_win")"
   board_x=$X
   board_y=$Y
-  board_menu_h=$(( HEIGHT - 446 ))
+  board_menu_h=$layout_menu_h
 }
 
 board_read() {
@@ -78,7 +80,7 @@ board_menu_open() {
 }
 
 board_open_game_menu() {
-  timeout 5 xdotool mousemove $(( board_x + 20 )) $(( board_y + board_menu_h / 2 )) click --delay 0 1
+  timeout 5 xdotool mousemove $((board_x + layout_title_dx[0])) $((board_y + layout_title_dy[0])) click --delay 0 1
 }
 
 board_choose_exit() {

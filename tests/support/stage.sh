@@ -3,8 +3,8 @@
 # Runs one test on a stage of its own, which owns every process the test starts:
 #  - a PID namespace (with a user namespace when not root), where the test sees only its own
 #    processes and all of them end with it; with its own network namespace (the abstract sockets of
-#    X and D-Bus) and its own /tmp (display numbers, lock files, sockets). Where no namespace can be
-#    had, a session of its own.
+#    X and D-Bus), its own /tmp (display numbers, lock files, sockets) and X keymap folder. Where no
+#    namespace can be had, a session of its own.
 #  - a private environment: its own home and runtime folder, no display, no session bus and no sound
 #    server but those the test starts itself, so no test reaches the player's.
 # When the test is over, anything it started that still runs (after a moment to finish ending) is
@@ -20,9 +20,14 @@ if [ -z "${ZANBO_STAGE:-}" ]; then
     own=(unshare --user --map-root-user --pid --fork --kill-child --mount-proc --net)
     user=(unshare --user "--map-user=$(id -u)" "--map-group=$(id -g)")
   fi
-  if "${own[@]}" true 2>/dev/null; then
-    ZANBO_STAGE=namespace ZANBO_STAGE_USER="${user[*]}" exec "${own[@]}" bash "$0" "$@"
-  fi
+  # A machine busy making and freeing namespaces may refuse one for a moment: asked again.
+  for _ in 1 2 3 4 5; do
+    if why=$("${own[@]}" true 2>&1); then
+      ZANBO_STAGE=namespace ZANBO_STAGE_USER="${user[*]}" exec "${own[@]}" bash "$0" "$@"
+    fi
+    sleep 0.2
+  done
+  echo "stage: no namespace to be had ($why); the test runs in a session of its own" >&2
   ZANBO_STAGE=session exec setsid --wait bash "$0" "$@"
 fi
 
@@ -33,6 +38,9 @@ if [ "$stage_kind" = namespace ]; then
   # Seen by tests that need to know nothing else of the machine's runs beside them (Orca).
   export ZANBO_OWN_PIDS=1
   mount -t tmpfs -o mode=1777,nosuid,nodev zanbo-tmp /tmp || exit 1
+  # X servers write their compiled keymap there named by display number, and with a /tmp of its own
+  # every test's display is :0.
+  if [ -d /var/lib/xkb ]; then mount -t tmpfs -o mode=755,nosuid,nodev zanbo-xkb /var/lib/xkb || exit 1; fi
   read -r -a as_user <<<"${ZANBO_STAGE_USER:-}"
 fi
 unset ZANBO_STAGE_USER
@@ -75,7 +83,7 @@ look() {
     left+=("$p ${line%)*}")
   done
 }
-end=$((SECONDS + 5))
+end=$((SECONDS + 10))
 look
 while [ ${#left[@]} -gt 0 ] && [ "$SECONDS" -lt "$end" ]; do
   sleep 0.1

@@ -43,8 +43,16 @@ on_hang() {
 sleep "$seconds" </dev/null >/dev/null 2>&1 &
 sleeper=$!
 
-# A signal to the watchdog (ctest's own timeout, ^C) ends the test too.
-trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
+# A signal to the watchdog (ctest's own timeout, ^C) ends the test too. unshare holds SIGTERM back
+# while its namespace runs; killed, it takes the namespace with it.
+on_signal() {
+  if [ "$(cat "/proc/$child/comm" 2>/dev/null)" = unshare ]; then
+    kill -KILL "$child" 2>/dev/null
+  else
+    kill -TERM "$child" 2>/dev/null
+  fi
+}
+trap on_signal TERM INT HUP
 
 # Whichever ends first; a trapped signal interrupts the wait, which then goes on.
 while :; do
