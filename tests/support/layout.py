@@ -33,13 +33,27 @@ def find_all(root, role, depth=0, out=None):
     try:
         if root.getRoleName() == role:
             out.append(root)
-            if role == "table":
-                return out
     except Exception:
         return out
     for c in children(root):
         find_all(c, role, depth + 1, out)
     return out
+
+
+def find_board(root, depth=0):
+    """The board: the object named «Поле» that holds the 81 cells, whatever role it is exposed as."""
+    if root is None or depth > 8:
+        return None
+    try:
+        if root.name == "Поле" and root.childCount == 81:
+            return root
+    except Exception:
+        return None
+    for c in children(root):
+        found = find_board(c, depth + 1)
+        if found is not None:
+            return found
+    return None
 
 
 def application(pid):
@@ -49,7 +63,7 @@ def application(pid):
             try:
                 if app is not None and app.get_process_id() == pid:
                     frames = find_all(app, "frame")
-                    if frames and find_all(frames[0], "table"):
+                    if frames and find_board(frames[0]) is not None:
                         return frames[0]
             except Exception:
                 pass
@@ -74,9 +88,9 @@ if not bars:
 titles = {m.name: m for m in children(bars[0])}
 if any(t not in titles for t in TITLES):
     fail("the menu bar holds %s" % sorted(titles))
-table = find_all(frame, "table")[0]
-if table.childCount != 81:
-    fail("the board has %d cells" % table.childCount)
+table = find_board(frame)
+if table is None:
+    fail("the board is gone from the accessibility tree")
 bar = extents(bars[0])
 spots = [centre(titles[t], origin) for t in TITLES]
 cells = [centre(table.getChildAtIndex(k), origin) for k in range(81)]
