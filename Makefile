@@ -4,7 +4,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sound-latency fuzz soak install deb deb-check clean
+.PHONY: all deps configure build run test bench sound-latency fuzz soak install deb deb-check fresh-build-check clean
 
 all: build
 
@@ -79,6 +79,11 @@ deb: deps
 # starts the installed program under Xvfb.
 deb-check: deps deb build
 	@bash scripts/check_deb.sh build-deb/winzanbo_$$(sed -n 's/^project(zanbo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)_amd64.deb $(BUILD)/tests/program/screen_check
+
+# A fresh Debian 12 root (mmdebstrap): `make build` there installs no test tool, and `make run`
+# brings up the game's window. Needs root; runs the last commit.
+fresh-build-check:
+	@bash scripts/fresh_build_check.sh $(CURDIR)
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-fuzz build-deb
