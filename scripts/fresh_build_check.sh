@@ -85,7 +85,7 @@ else
 fi
 kill -TERM -- -"$run" 2>/dev/null
 wait "$run" 2>/dev/null
-grep -v '^$' /tmp/run.log | sed 's/^/  make run: /'
+grep -v -e '^$' -e 'gmake' -e 'Built target' -e 'Automatic MOC' /tmp/run.log | sed 's/^/  make run: /'
 xvfb_stop
 exit $ok
 EOF
