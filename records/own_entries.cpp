@@ -1,7 +1,7 @@
 #include "records/own_entries.h"
 
 #include "records/ansi_names.h"
-#include "records/game_end.h"
+#include "records/place_search.h"
 
 namespace zanbo {
 

@@ -1,4 +1,4 @@
-#include "records/winner_record.h"
+#include "records/place_search.h"
 
 namespace zanbo {
 

@@ -27,7 +27,7 @@ test=(
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
   pulseaudio pulseaudio-utils python3
-  dbus at-spi2-core python3-pyatspi orca
+  dbus at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
 )
 case $list in
   build) packages=("${build[@]}") ;;

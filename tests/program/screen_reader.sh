@@ -7,10 +7,24 @@
 # Runs inside its own D-Bus session with its own AT-SPI bus (at-spi2-core) and a private Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# Orca will not start while any other Orca of the same user runs on the machine: in a PID namespace
+# of its own (a user namespace too when not root) it sees only this test's processes, and everything
+# the test started ends with it.
+if [ -n "${3:-}" ] && [ -z "${ZANBO_OWN_PIDS:-}" ]; then
+  own_pids=(unshare --pid --fork --kill-child --mount-proc)
+  [ "$(id -u)" -eq 0 ] || own_pids=(unshare --user --map-current-user --pid --fork --kill-child --mount-proc)
+  if "${own_pids[@]}" true 2>/dev/null; then
+    # Its first process stays a shell, which takes in the namespace's orphans without a word.
+    ZANBO_OWN_PIDS=1 exec "${own_pids[@]}" bash -c '"$@"; exit $?' init bash "$0" "$@"
+  fi
+  ZANBO_OWN_PIDS=shared
+fi
 if [ -z "${ZANBO_IN_SESSION:-}" ]; then
   ZANBO_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 . "$here/../../scripts/xvfb.sh"
+. "$here/../../scripts/pulse.sh"
+. "$here/../support/speech.sh"
 prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 with_orca=${3:-}
@@ -19,7 +33,24 @@ bus_pid=""
 wm_pid=""
 orca_pid=""
 ppid=""
-trap 'kill $ppid $orca_pid $wm_pid $bus_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
+# end PID...: ends each of them that was started (a bare `wait` would wait for every child).
+end() {
+  local p
+  for p in "$@"; do
+    [ -n "$p" ] || continue
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+}
+cleanup() {
+  end "$ppid" "$orca_pid"
+  speech_stop
+  end "$wm_pid" "$bus_pid"
+  pulse_stop
+  xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   for f in "$work"/*/output.log; do [ -f "$f" ] && cat "$f"; done
@@ -63,6 +94,14 @@ start_program() {
   orca_pid=$!
 }
 
+# Orca's speech: a speech-dispatcher of this test's own, into a private sound server's null sink, so
+# that what Orca says never waits on the machine's sound.
+start_speech() {
+  pulse_start "$work/pulse.log" || fail "PulseAudio did not start"
+  export HOME=$work XDG_RUNTIME_DIR=$work
+  speech_start "$work/speech" || fail "speech-dispatcher did not start"
+}
+
 # orca_settle: Orca speaks from a queue of its own; on a loaded machine it can be seconds behind the
 # program, and what it has not yet spoken when the program ends is never spoken. Wait until its CPU time
 # stands still for a second (at most 30 s).
@@ -98,10 +137,13 @@ play() {
 }
 
 if [ -n "$with_orca" ]; then
-  # Orca runs once per user on a machine, whatever the session: runs of this test take turns.
-  exec 9>"${TMPDIR:-/tmp}/zanbo-orca-$(id -u).lock"
-  flock -w 150 9 || fail "another run of this test kept Orca for too long"
+  if [ "$ZANBO_OWN_PIDS" = shared ]; then
+    # No namespace to be had: Orca runs once per user on this machine, and runs of this test take turns.
+    exec 9>"${TMPDIR:-/tmp}/zanbo-orca-$(id -u).lock"
+    flock -w 150 9 || fail "another run of this test kept Orca for too long"
+  fi
   pgrep -u "$(id -u)" -x orca >/dev/null && fail "an Orca of this user is running already; this test needs its own"
+  start_speech
   mkdir "$work/orca"
   play "$work/orca" short
   /usr/bin/python3 "$here/screen_reader_game.py" orca "$work/orca/expected_speech.txt" "$work/orca/orca.log" ||

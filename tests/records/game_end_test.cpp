@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "records/game_end.h"
+#include "records/place_search.h"
 #include "tables.h"
 
 namespace zanbo {

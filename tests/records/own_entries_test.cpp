@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "records/game_end.h"
+#include "records/place_search.h"
 #include "tables.h"
 #include "records/own_entries.h"
 #include "records/table_format.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "records/game_end.h"
+#include "records/place_search.h"
 #include "records/table_file.h"
 #include "records/table_format.h"
 #include "records/winners_file.h"

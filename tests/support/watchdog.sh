@@ -5,8 +5,6 @@
 # the tree and fails with 124. A hang thus names itself and where it stands, in seconds.
 set -u
 seconds=${ZANBO_WATCHDOG_SECONDS:-60}
-fired=$(mktemp)
-rm -f "$fired"
 
 "$@" &
 child=$!
@@ -20,7 +18,6 @@ descendants() {
 }
 
 on_hang() {
-  : >"$fired"
   echo "watchdog: '$*' still running after ${seconds} s; its processes and their backtraces:"
   local tree
   tree="$child $(descendants "$child")"
@@ -38,23 +35,26 @@ on_hang() {
   kill -9 $tree 2>/dev/null
 }
 
-# The sleeper keeps none of the test's output open, so an ended test never waits for it.
-(
-  sleep "$seconds" </dev/null >/dev/null 2>&1
-  on_hang "$@"
-) &
-guard=$!
+# The sleeper is the watchdog's own child, ended with the test: a subshell around it would leave the
+# sleep behind when killed. It keeps none of the test's output open, so an ended test never waits for it.
+sleep "$seconds" </dev/null >/dev/null 2>&1 &
+sleeper=$!
 
 # A signal to the watchdog (ctest's own timeout, ^C) ends the test too.
 trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
 
-wait "$child"
-status=$?
-if [ -e "$fired" ]; then
-  wait "$guard" 2>/dev/null
-  rm -f "$fired"
+# Whichever ends first; a trapped signal interrupts the wait, which then goes on.
+while :; do
+  done_pid=""
+  wait -n -p done_pid "$child" "$sleeper"
+  status=$?
+  [ -n "${done_pid:-}" ] && break
+done
+if [ "$done_pid" = "$sleeper" ]; then
+  on_hang "$@"
+  wait "$child" 2>/dev/null
   exit 124
 fi
-kill "$guard" 2>/dev/null
-wait "$guard" 2>/dev/null
+kill "$sleeper" 2>/dev/null
+wait "$sleeper" 2>/dev/null
 exit "$status"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "records/dialog_font.h"
+#include "window/form/dialog_font.h"
 #include "window/presentation/help_viewer.h"
 #include "window/version.h"
 

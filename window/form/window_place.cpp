@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "records/twips.h"
+#include "window/form/twips.h"
 
 namespace zanbo {
 

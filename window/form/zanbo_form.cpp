@@ -11,8 +11,8 @@
 #include <QShortcut>
 #include <QTime>
 
-#include "records/dialog_font.h"
-#include "records/game_end.h"
+#include "window/form/dialog_font.h"
+#include "window/game_end/game_end.h"
 #include "records/settings_file.h"
 #include "window/form/board_accessible.h"
 #include "window/form/cell_names.h"

@@ -1,10 +1,10 @@
-#include "records/playername_form.h"
+#include "window/game_end/playername_form.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "records/dialog_font.h"
-#include "records/twips.h"
+#include "window/form/dialog_font.h"
+#include "window/form/twips.h"
 
 namespace zanbo {
 

@@ -1,4 +1,4 @@
-#include "records/dialog_font.h"
+#include "window/form/dialog_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "records/table_form.h"
+#include "window/game_end/table_form.h"
 
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
-#include "records/dialog_font.h"
-#include "records/twips.h"
+#include "window/form/dialog_font.h"
+#include "window/form/twips.h"
 
 namespace zanbo {
 

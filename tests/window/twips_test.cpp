@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "records/twips.h"
+#include "window/form/twips.h"
 
 namespace zanbo {
 namespace {

@@ -1,9 +1,9 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "records/game_end.h"
-#include "records/playername_form.h"
-#include "records/table_form.h"
+#include "window/game_end/game_end.h"
+#include "window/game_end/playername_form.h"
+#include "window/game_end/table_form.h"
 #include "records/winners_file.h"
 
 namespace zanbo {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "records/game_end.h"
-#include "records/playername_form.h"
+#include "window/game_end/game_end.h"
+#include "window/game_end/playername_form.h"
 #include "records/winners_file.h"
-#include "records/table_form.h"
+#include "window/game_end/table_form.h"
 #include "records/table_format.h"
 #include "rules/headless_screen.h"
 #include "tests/support/game_setup.h"
