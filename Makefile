@@ -74,7 +74,7 @@ deb: deps
 	  { tail -n 60 ../build.log; echo "dpkg-buildpackage failed: build-deb/build.log"; exit 1; }
 	@ls -1 build-deb/*.deb
 
-# lintian on the package (any finding fails but those scripts/check_deb.sh explains), then installs
+# lintian --pedantic on the package and its .changes (any finding fails), then installs
 # it on this machine and starts the installed program under Xvfb.
 deb-check: deps deb build
 	@bash scripts/check_deb.sh build-deb/winzanbo_$(VERSION)_amd64.deb $(BUILD)/tests/program/screen_check
