@@ -44,15 +44,16 @@ record_start() {
   await test -s "$rec" || fail "the monitor records nothing"
 }
 record_stop() { kill "$rec_pid" 2>/dev/null; wait "$rec_pid" 2>/dev/null; rec_pid=""; }
-# move: selects a ball, lets it blink, moves it next door; the move's sound and the blink's.
+# move: selects a ball, lets it blink (its sound is over 690 ms after the press at the latest), and
+# moves it next door; sets moved_at to the recording's length at the move, before its sound.
 move() {
   board_read && board_pick_move || { fail "no move on the board"; return 1; }
   board_click "$board_from"
-  sleep 0.75
+  sleep 0.75  # the player's pause: the selected ball blinks, with its sound
+  moved_at=$(stat -c %s "$rec")
   board_click "$board_to"
-  sleep 0.6
 }
-heard_since() { pulse_heard_since "$rec" "$1" || fail "$2: nothing heard"; }
+heard_since() { await pulse_heard_since "$rec" "$1" || fail "$2: nothing heard"; }
 
 mkdir "$work/game" "$work/none" "$work/none/run"
 (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/game/output.log" 2>&1 &
@@ -73,9 +74,8 @@ grep -q 'Corked: yes' <<<"$(our_input)" || fail "the stream is not corked at res
 
 echo "-- a move, then rest"
 record_start
-from=$(stat -c %s "$rec")
 move
-heard_since "$from" "the first move"
+heard_since "$moved_at" "the first move"
 record_stop
 await_suspended "after the move's sound"
 input=$(our_input)
@@ -84,9 +84,8 @@ grep -q 'Corked: yes' <<<"$input" || fail "the stream is not corked after the so
 
 echo "-- the next move, after the rest"
 record_start
-from=$(stat -c %s "$rec")
 move
-heard_since "$from" "the move after a rest"
+heard_since "$moved_at" "the move after a rest"
 record_stop
 
 board_quit || fail "the menu \"Игра\" did not open"
@@ -102,7 +101,7 @@ echo "-- no sound server"
 pid=$!
 board_window "$pid" || { echo "FAIL: the window did not appear"; exit 1; }
 board_read && board_pick_move && board_click "$board_from" || fail "no ball to select"
-sleep 6.5
+sleep 6.5  # the ball blinks on past the 5 s after which the program tries the server again
 board_quit || fail "the menu \"Игра\" did not open"
 await_exit "$pid" || fail "the program did not quit"
 wait "$pid"
