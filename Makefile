@@ -4,7 +4,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test fresh-test bench sound-latency fuzz soak install deb deb-check clean
+.PHONY: all deps configure build run test fresh-test bench sound-latency fuzz soak install deb deb-check fresh-build-check clean
 
 all: build
 
@@ -68,21 +68,25 @@ install: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cmake --install $(BUILD)
 
-# A Debian package built in a tree of its own, for /usr, with Debian's hardening flags.
-DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# The Debian package (debian/), built by dpkg-buildpackage from a clean copy of the sources git
+# tracks, as they stand, in build-deb/; the .deb lands there. The unit tests run in its build.
+VERSION = $(shell dpkg-parsechangelog -l debian/changelog -S Version 2>/dev/null)
 deb: deps
-	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DZANBO_TESTS=OFF \
-	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS) $$($(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)" \
-	  -DCMAKE_STRIP=$(CURDIR)/packaging/strip.sh >/dev/null
-	@cmake --build build-deb -j $(JOBS)
-	@cd build-deb && cpack -G DEB
+	@rm -rf build-deb && mkdir -p build-deb/winzanbo-$(VERSION)
+	@git ls-files -z | tar --null -T - --ignore-failed-read -cf - | tar -x -C build-deb/winzanbo-$(VERSION)
+	@cd build-deb/winzanbo-$(VERSION) && dpkg-buildpackage -us -uc -b -j$(JOBS) >../build.log 2>&1 || \
+	  { tail -n 60 ../build.log; echo "dpkg-buildpackage failed: build-deb/build.log"; exit 1; }
 	@ls -1 build-deb/*.deb
 
-# lintian on the package (any error or warning fails), then installs it on this machine and
-# starts the installed program under Xvfb.
+# lintian --pedantic on the package and its .changes (any finding fails), then installs
+# it on this machine and starts the installed program under Xvfb.
 deb-check: deps deb build
-	@bash scripts/check_deb.sh build-deb/winzanbo_$$(sed -n 's/^project(zanbo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)_amd64.deb $(BUILD)/tests/program/screen_check
+	@bash scripts/check_deb.sh build-deb/winzanbo_$(VERSION)_amd64.deb $(BUILD)/tests/program/screen_check
+
+# A fresh Debian 12 root (mmdebstrap): `make build` there installs no test tool, and `make run`
+# brings up the game's window. Needs root; runs the last commit.
+fresh-build-check:
+	@bash scripts/fresh_build_check.sh $(CURDIR)
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-fuzz build-deb

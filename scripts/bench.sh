@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a build and prints their figures: scripts/bench.sh BUILD_DIR
 # First the whole program against a bare Qt window of the same size and menus (start-up to first
-# frame, peak memory, idle CPU, the clock) under a private Xvfb, then the rules' Google Benchmarks.
-# ZANBO_BENCH_RUNS (11), ZANBO_BENCH_IDLE_SECONDS (10), ZANBO_BENCH_CLOCK_SECONDS (30) change the lengths.
+# frame, the whole run with its exit, peak memory, idle CPU, the clock) under a private Xvfb, then
+# the rules' Google Benchmarks.
+# ZANBO_BENCH_RUNS (21), ZANBO_BENCH_IDLE_SECONDS (10), ZANBO_BENCH_CLOCK_SECONDS (30) change the lengths.
 set -euo pipefail
 build="${1:-build-bench}"
 dir="$build/bench"
 [ -d "$dir" ] || { echo "no benchmarks in $dir (configure with -DZANBO_BENCH=ON)" >&2; exit 1; }
-runs="${ZANBO_BENCH_RUNS:-11}"
+runs="${ZANBO_BENCH_RUNS:-21}"
 idle_seconds="${ZANBO_BENCH_IDLE_SECONDS:-10}"
 clock_seconds="${ZANBO_BENCH_CLOCK_SECONDS:-30}"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
@@ -64,16 +65,18 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
     done
   done
   for name in zanbo bare; do
+    echo "  runs, $name: first frame shown ms:${since_exec[$name]}"
     echo "  runs, $name: wall ms:${wall[$name]}"
     echo "  runs, $name: peak RSS kB:${rss[$name]}"
   done
   printf "  %-34s %10s %10s %8s   %-9s\n" "figure (median)" "ours" "bare" "ratio" "target"
-  row "start to first frame, exit (ms)" "$(median "${wall[zanbo]}")" "$(median "${wall[bare]}")" 1.2
-  row "start to first frame shown (ms)" "$(median "${since_exec[zanbo]}")" "$(median "${since_exec[bare]}")" 1.2
-  row "main() to first frame shown (ms)" "$(median "${since_main[zanbo]}")" "$(median "${since_main[bare]}")" 1.2
+  row "start to first frame shown (ms)" "$(median "${since_exec[zanbo]}")" "$(median "${since_exec[bare]}")" 1.1
+  row "main() to first frame shown (ms)" "$(median "${since_main[zanbo]}")" "$(median "${since_main[bare]}")" 1.1
+  row "start, first frame and exit (ms)" "$(median "${wall[zanbo]}")" "$(median "${wall[bare]}")" 1.2
   row "peak resident memory (kB)" "$(median "${rss[zanbo]}")" "$(median "${rss[bare]}")" 1.2
-  echo "  (wall: the runner's clock from just before fork to the exit reaped, the main figure;"
-  echo "   shown: the same outside clock up to the first frame handed to X, read inside the probe)"
+  echo "  (shown: the runner's clock from just before fork up to the first frame handed to X, read"
+  echo "   inside the probe, the start-up figure; wall: the same clock to the exit reaped, which for"
+  echo "   ours includes writing the settings at exit, flushed to the disk, that the bare window has not)"
 
   echo
   echo "== idle, ${idle_seconds} s after start-up settled (ours with a ball selected and blinking)"

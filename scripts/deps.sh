@@ -13,12 +13,13 @@ build=(
   libgl-dev
   fonts-dejavu-core
 )
+# debian/control's Build-Depends beyond the build list: the unit tests run in the package's build.
 package=(
-  build-essential dpkg-dev debhelper
+  build-essential dpkg-dev debhelper pkgconf libgtest-dev libgmock-dev procps
 )
 test=(
   file
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils libx11-6 imagemagick xdotool
   sox desktop-file-utils appstream lintian

@@ -17,8 +17,10 @@ add_library(zanbo_presentation STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprites.h)
 target_include_directories(zanbo_presentation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 # The sounds go to the sound server through libpulse, on the GLib loop that Qt's event loop runs.
+# Its headers only: the library is opened once the window is up, so it costs the start nothing.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZANBO_PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-mainloop-glib)
+target_include_directories(zanbo_presentation SYSTEM PRIVATE ${ZANBO_PULSE_INCLUDE_DIRS})
 target_link_libraries(zanbo_presentation PUBLIC zanbo_sprites zanbo_rules zanbo_assets Qt6::Widgets
-  PRIVATE PkgConfig::ZANBO_PULSE zanbo_regular_file)
+  PRIVATE zanbo_regular_file ${CMAKE_DL_LIBS})
 target_compile_definitions(zanbo_presentation PRIVATE ZANBO_DATA_DIR="${ZANBO_DATA_DIR}")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Usage: installed_files.sh SOURCE_DIR BUILD_DIR PREFIX VERSION
-# Installs the build into a temporary DESTDIR and checks what a Debian package of it carries
-# besides the program: the metainfo, the copyright file made from LICENSE, and the changelog made
-# from the history, also from a shallow clone and from sources without a history of their own.
+# Installs the build into a temporary DESTDIR and checks what it carries besides the program (the
+# man page, the metainfo with the release notes of debian/changelog, no RUNPATH), and that the
+# Debian package's copyright file is LICENSE's and its changelog this version's.
 set -euo pipefail
 src=$(readlink -f "$1")
 build=$(readlink -f "$2")
@@ -14,14 +14,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
-doc="$root$prefix/share/doc/winzanbo"
 [ -f "$root$prefix/share/man/man6/winzanbo.6.gz" ] || fail "no man page in section 6"
-bash "$src/scripts/check_metainfo.sh" "$root$prefix/share/metainfo/winzanbo.metainfo.xml"
+zcat "$root$prefix/share/man/man6/winzanbo.6.gz" | grep -q "\"winzanbo $version\"" || fail "the man page is not of $version"
+metainfo="$root$prefix/share/metainfo/winzanbo.metainfo.xml"
+bash "$src/scripts/check_metainfo.sh" "$metainfo"
+program=$(find "$root$prefix" -name winzanbo -type f -perm -u+x)
+[ -n "$program" ] || fail "no program installed"
+! readelf -d "$program" | grep -qE 'RUNPATH|RPATH' || fail "the installed program has $(readelf -d "$program" | grep -E 'RUNPATH|RPATH')"
+echo "program: no RUNPATH"
 
 # --- copyright: Debian's machine-readable format, with LICENSE's text to the letter ---------------
-copyright="$doc/copyright"
-[ -f "$copyright" ] || fail "no copyright file"
-python3 - "$copyright" "$src/LICENSE" <<'EOF' || fail "the copyright file does not match LICENSE"
+python3 - "$src/debian/copyright" "$src/LICENSE" <<'EOF' || fail "debian/copyright does not match LICENSE"
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()
 licence = open(sys.argv[2], encoding="utf-8").read()
@@ -39,40 +42,27 @@ shipped = "\n".join("" if l == " ." else l[1:] for l in lines[1:])
 expected = licence.split(holder + "\n\n", 1)[1].strip()
 assert shipped == expected, "licence text differs"
 EOF
+echo "copyright: LICENSE's"
 
-# --- changelog ------------------------------------------------------------------------------------
-# check_changelog FILE.gz ITEMS: a changelog dpkg reads, for this version, with ITEMS items.
-check_changelog() {
-  zcat "$1" >"$work/changelog"
-  dpkg-parsechangelog -l "$work/changelog" >"$work/parsed" 2>"$work/parse.err" ||
-    fail "dpkg-parsechangelog: $(cat "$work/parse.err")"
-  [ ! -s "$work/parse.err" ] || fail "dpkg-parsechangelog warns: $(cat "$work/parse.err")"
-  grep -qx "Version: $version" "$work/parsed" || fail "changelog version: $(cat "$work/parsed")"
-  grep -qx "Maintainer: Zanbo developers <zanbo@zanbo.invalid>" "$work/parsed" ||
-    fail "changelog maintainer: $(cat "$work/parsed")"
-  local items
-  items=$(grep -c '^  \* ' "$work/changelog")
-  [ "$items" -eq "$2" ] || fail "$1 has $items items, not $2"
-  ! awk 'length > 80' "$work/changelog" | grep -q . || fail "changelog lines longer than 80 columns"
-}
-
-if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
-  check_changelog "$doc/changelog.gz" "$(git -C "$src" rev-list --count HEAD)"
-  echo "changelog: one item per commit"
-  git clone -q --depth 1 "file://$src" "$work/shallow" 2>/dev/null
-  sh "$src/packaging/make_changelog.sh" "$work/shallow" "$version" "$work/shallow.gz"
-  check_changelog "$work/shallow.gz" 1
-  echo "changelog from a shallow clone: its one commit"
-  # Sources without their own history, unpacked inside some other checkout.
-  git init -q "$work/other"
-  mkdir "$work/other/winzanbo"
-  git -C "$src" archive HEAD | tar -x -C "$work/other/winzanbo"
-  plain="$work/other/winzanbo"
-else
-  plain=$src
-fi
-SOURCE_DATE_EPOCH=1700000000 sh "$src/packaging/make_changelog.sh" "$plain" "$version" "$work/plain.gz"
-check_changelog "$work/plain.gz" 1
-grep -q 'Tue, 14 Nov 2023 22:13:20 +0000' "$work/changelog" || fail "the date is not SOURCE_DATE_EPOCH's"
-echo "changelog without a history: one entry for $version"
+# --- changelog and metainfo: one set of release notes ---------------------------------------------
+dpkg-parsechangelog -l "$src/debian/changelog" >"$work/parsed" 2>"$work/parse.err" ||
+  fail "dpkg-parsechangelog: $(cat "$work/parse.err")"
+[ ! -s "$work/parse.err" ] || fail "dpkg-parsechangelog warns: $(cat "$work/parse.err")"
+grep -qx "Version: $version" "$work/parsed" || fail "the changelog's version is not $version: $(cat "$work/parsed")"
+! awk 'length > 80' "$src/debian/changelog" | grep -q . || fail "changelog lines longer than 80 columns"
+# Every entry's notes, each joined into one line, against the metainfo's releases.
+python3 - "$src/debian/changelog" "$metainfo" <<'EOF' || fail "the metainfo's releases are not the changelog's"
+import email.utils, re, sys
+import xml.etree.ElementTree as ET
+entries = []
+for block in re.split(r"\n(?=\S)", open(sys.argv[1], encoding="utf-8").read().strip()):
+    version = re.match(r"winzanbo \(([^)]+)\)", block).group(1)
+    date = email.utils.parsedate_to_datetime(re.search(r"^ -- .*?  (.*)$", block, re.M).group(1))
+    items = [" ".join(i.split()) for i in re.findall(r"^  \* (.*?)(?=^  \* |^ -- )", block, re.M | re.S)]
+    entries.append((version, date.strftime("%Y-%m-%d"), items))
+shown = [(r.get("version"), r.get("date"), [li.text for li in r.iter("li")])
+         for r in ET.parse(sys.argv[2]).getroot().find("releases")]
+assert entries and shown == entries, (shown, entries)
+print(f"metainfo: {len(shown)} release(s) with {sum(len(e[2]) for e in entries)} notes, as in the changelog")
+EOF
 echo "installed files: ok"

@@ -1,13 +1,23 @@
 #include "window/presentation/pulse_output.h"
 
+#include <dlfcn.h>
 #include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/glib-mainloop.h>
+#include <pulse/proplist.h>
 #include <pulse/stream.h>
 
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 namespace zanbo {
 namespace {
@@ -19,21 +29,112 @@ std::size_t index(sound s) { return static_cast<std::size_t>(s) - 1; }
 // this much of the one it cuts, and the program may be this late with the next piece before a gap.
 constexpr std::uint32_t ahead_bytes = pulse_rate / 1000 * 40 * 2;
 constexpr auto retry_after = std::chrono::seconds(5);
+// How long after the first frame the connection is made: past the frames that settle the window.
+constexpr auto warm_up_after = std::chrono::milliseconds(50);
+
+// libpulse is opened at run time, not linked: linked, it and the twelve libraries it brings (the
+// sound file codecs of libsndfile among them) were loaded before main() on every start, and the
+// program uses none of their codecs.
+#define ZANBO_PULSE_CALLS(X)                                                                    \
+  X(pa_context_new_with_proplist) X(pa_context_set_state_callback) X(pa_context_connect)       \
+  X(pa_context_get_state) X(pa_context_errno) X(pa_context_disconnect) X(pa_context_unref)     \
+  X(pa_stream_new_with_proplist) X(pa_stream_set_state_callback) X(pa_stream_set_write_callback) \
+  X(pa_stream_connect_playback) X(pa_stream_get_state) X(pa_stream_disconnect) X(pa_stream_unref) \
+  X(pa_stream_writable_size) X(pa_stream_write) X(pa_stream_cork) X(pa_stream_drain)           \
+  X(pa_operation_cancel) X(pa_operation_unref) X(pa_proplist_new) X(pa_proplist_sets)          \
+  X(pa_proplist_free) X(pa_strerror)
+#define ZANBO_PULSE_GLIB_CALLS(X) X(pa_glib_mainloop_new) X(pa_glib_mainloop_free) X(pa_glib_mainloop_get_api)
+
+struct pulse_library {
+#define ZANBO_DECLARE(f) decltype(&::f) f = nullptr;
+  ZANBO_PULSE_CALLS(ZANBO_DECLARE)
+  ZANBO_PULSE_GLIB_CALLS(ZANBO_DECLARE)
+#undef ZANBO_DECLARE
+  std::string error;  // why it is not there; empty when every call was found
+};
+
+// Opened once and kept for the life of the process (libpulse is not made to be unloaded).
+const pulse_library& pulse() {
+  static const pulse_library lib = [] {
+    pulse_library l;
+    void* core = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* glib = core ? dlopen("libpulse-mainloop-glib.so.0", RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (!glib) {
+      l.error = dlerror();
+      return l;
+    }
+    auto find = [&l](void* from, const char* name) {
+      void* f = dlsym(from, name);
+      if (!f && l.error.empty()) l.error = std::string("libpulse has no ") + name;
+      return f;
+    };
+#define ZANBO_FIND(f) l.f = reinterpret_cast<decltype(&::f)>(find(core, #f));
+    ZANBO_PULSE_CALLS(ZANBO_FIND)
+#undef ZANBO_FIND
+#define ZANBO_FIND(f) l.f = reinterpret_cast<decltype(&::f)>(find(glib, #f));
+    ZANBO_PULSE_GLIB_CALLS(ZANBO_FIND)
+#undef ZANBO_FIND
+    return l;
+  }();
+  return lib;
+}
+
+// One line on the error output when the game goes silent, and only the first time.
+void say_silent(const std::string& why) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "%s: no sound server to play to (%s); the game stays silent\n",
+               qPrintable(QCoreApplication::applicationName()), why.c_str());
+}
+
+// Who is playing, for a desktop's mixer: it names and groups the stream by these.
+pa_proplist* who_plays(const pulse_library& pa, bool stream) {
+  pa_proplist* p = pa.pa_proplist_new();
+  pa.pa_proplist_sets(p, PA_PROP_APPLICATION_NAME, "Zanbo");
+  pa.pa_proplist_sets(p, PA_PROP_APPLICATION_ID, "winzanbo");
+  pa.pa_proplist_sets(p, PA_PROP_APPLICATION_ICON_NAME, "winzanbo");
+  if (stream) pa.pa_proplist_sets(p, PA_PROP_MEDIA_ROLE, "event");
+  return p;
+}
+
+// Runs `ready` once, a moment after the first window of the program was exposed, so the work it
+// does costs the first frame nothing.
+class after_first_frame final : public QObject {
+ public:
+  explicit after_first_frame(std::function<void()> ready) : ready_(std::move(ready)) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isExposed()) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      QTimer::singleShot(warm_up_after, this, ready_);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> ready_;
+};
 
 // Everything here runs on the main thread, from the GLib main context that Qt's event loop runs:
 // libpulse's callbacks come from that loop, and tearing down is plain calls with no one to wait for.
 // (Qt's own PulseAudio engine, behind QAudioSink and QMediaDevices, runs a thread of its own and
 // frees its connection at exit without stopping that thread first: the program crashed now and then
 // in exit().)
+// The stream rests corked while nothing plays, so the server can let the sound device sleep; the
+// next sound uncorks it.
 class pulse_backend final : public sound_backend {
  public:
-  pulse_backend() {
+  pulse_backend() : warm_up_([this] { connect(); }) {
     for (sound s : all_sounds) durations_[index(s)] = sound_duration(s);
   }
 
   ~pulse_backend() override {
     disconnect();
-    if (loop_) pa_glib_mainloop_free(loop_);
+    if (loop_) pa_->pa_glib_mainloop_free(loop_);
   }
 
   pulse_backend(const pulse_backend&) = delete;
@@ -41,16 +142,21 @@ class pulse_backend final : public sound_backend {
 
   void start(sound s) override {
     if (!connect()) return;
+    ++started_;
     feed_.start(&clips_[index(s)]);
     fill();
   }
 
-  void stop_all() override { feed_.stop_all(); }
+  void stop_all() override {
+    feed_.stop_all();
+    rest_when_played();
+  }
 
   std::chrono::microseconds duration(sound s) const override { return durations_[index(s)]; }
 
  private:
   bool connect() {
+    if (unavailable_) return false;
     if (broken_) {
       // The last connection failed or ended: try again, but not at every blink of a silent game.
       if (std::chrono::steady_clock::now() < retry_at_) return false;
@@ -59,17 +165,29 @@ class pulse_backend final : public sound_backend {
     if (context_) return true;  // ready, or still connecting: the request waits in the feed
     // Without Qt's GLib event loop (QT_NO_GLIB) nothing would run the connection: stay silent.
     const QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
-    if (!events || !events->inherits("QEventDispatcherGlib")) return false;
-    if (!loop_) loop_ = pa_glib_mainloop_new(nullptr);
+    if (!events || !events->inherits("QEventDispatcherGlib")) {
+      unavailable_ = true;
+      say_silent("the event loop is not GLib's");
+      return false;
+    }
+    if (!pa_) pa_ = &pulse();
+    if (!pa_->error.empty()) {
+      unavailable_ = true;
+      say_silent(pa_->error);
+      return false;
+    }
+    if (!loop_) loop_ = pa_->pa_glib_mainloop_new(nullptr);
     if (clips_[0].empty()) {
       for (sound s : all_sounds)
         clips_[index(s)] = decode_wave(read_resource(sound_resource(sound_name(s))), pulse_rate);
     }
-    context_ = pa_context_new(pa_glib_mainloop_get_api(loop_), "Zanbo");
+    pa_proplist* props = who_plays(*pa_, false);
+    context_ = pa_->pa_context_new_with_proplist(pa_->pa_glib_mainloop_get_api(loop_), "Zanbo", props);
+    pa_->pa_proplist_free(props);
     if (!context_) return false;
-    pa_context_set_state_callback(context_, &pulse_backend::context_changed, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      lost();
+    pa_->pa_context_set_state_callback(context_, &pulse_backend::context_changed, this);
+    if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      lost(pa_->pa_strerror(pa_->pa_context_errno(context_)));
       return false;
     }
     return true;
@@ -79,17 +197,22 @@ class pulse_backend final : public sound_backend {
   // callbacks, which only mark the connection broken.
   void disconnect() {
     feed_.stop_all();
+    if (drain_) {
+      pa_->pa_operation_cancel(drain_);
+      pa_->pa_operation_unref(drain_);
+      drain_ = nullptr;
+    }
     if (stream_) {
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_write_callback(stream_, nullptr, nullptr);
-      pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
+      pa_->pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      pa_->pa_stream_set_write_callback(stream_, nullptr, nullptr);
+      pa_->pa_stream_disconnect(stream_);
+      pa_->pa_stream_unref(stream_);
       stream_ = nullptr;
     }
     if (context_) {
-      pa_context_set_state_callback(context_, nullptr, nullptr);
-      pa_context_disconnect(context_);
-      pa_context_unref(context_);
+      pa_->pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_->pa_context_disconnect(context_);
+      pa_->pa_context_unref(context_);
       context_ = nullptr;
     }
     ready_ = false;
@@ -98,30 +221,31 @@ class pulse_backend final : public sound_backend {
 
   static void context_changed(pa_context* c, void* self) {
     auto* me = static_cast<pulse_backend*>(self);
-    switch (pa_context_get_state(c)) {
+    switch (me->pa_->pa_context_get_state(c)) {
       case PA_CONTEXT_READY: me->open_stream(); break;
       case PA_CONTEXT_FAILED:
-      case PA_CONTEXT_TERMINATED: me->lost(); break;
+      case PA_CONTEXT_TERMINATED: me->lost(me->pa_->pa_strerror(me->pa_->pa_context_errno(c))); break;
       default: break;
     }
   }
 
   static void stream_changed(pa_stream* s, void* self) {
     auto* me = static_cast<pulse_backend*>(self);
-    switch (pa_stream_get_state(s)) {
+    switch (me->pa_->pa_stream_get_state(s)) {
       case PA_STREAM_READY:
         me->ready_ = true;
         me->fill();
         break;
       case PA_STREAM_FAILED:
-      case PA_STREAM_TERMINATED: me->lost(); break;
+      case PA_STREAM_TERMINATED: me->lost("the stream ended"); break;
       default: break;
     }
   }
 
   static void writable(pa_stream*, std::size_t, void* self) { static_cast<pulse_backend*>(self)->fill(); }
 
-  void lost() {
+  void lost(const char* why) {
+    say_silent(why);
     broken_ = true;
     retry_at_ = std::chrono::steady_clock::now() + retry_after;
     ready_ = false;
@@ -130,9 +254,11 @@ class pulse_backend final : public sound_backend {
 
   void open_stream() {
     const pa_sample_spec spec{PA_SAMPLE_S16LE, pulse_rate, 1};
-    stream_ = pa_stream_new(context_, "Zanbo sounds", &spec, nullptr);
+    pa_proplist* props = who_plays(*pa_, true);
+    stream_ = pa_->pa_stream_new_with_proplist(context_, "Zanbo sounds", &spec, nullptr, props);
+    pa_->pa_proplist_free(props);
     if (!stream_) {
-      lost();
+      lost(pa_->pa_strerror(pa_->pa_context_errno(context_)));
       return;
     }
     pa_buffer_attr attr{};
@@ -141,30 +267,69 @@ class pulse_backend final : public sound_backend {
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(-1);
-    pa_stream_set_state_callback(stream_, &pulse_backend::stream_changed, this);
-    pa_stream_set_write_callback(stream_, &pulse_backend::writable, this);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) lost();
+    pa_->pa_stream_set_state_callback(stream_, &pulse_backend::stream_changed, this);
+    pa_->pa_stream_set_write_callback(stream_, &pulse_backend::writable, this);
+    corked_ = true;
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    if (pa_->pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
+      lost(pa_->pa_strerror(pa_->pa_context_errno(context_)));
   }
 
   // Hands the server as much of what plays as it has room for; called when a sound starts and
   // whenever the server asks for more. Nothing is written while nothing plays.
   void fill() {
-    if (!ready_) return;
-    const std::size_t room = pa_stream_writable_size(stream_);
+    if (!ready_ || feed_.bytesAvailable() == 0) return;
+    const std::size_t room = pa_->pa_stream_writable_size(stream_);
     if (room == std::size_t(-1) || room < 2) return;
     const QByteArray piece = feed_.read(qint64(room));
-    if (!piece.isEmpty()) pa_stream_write(stream_, piece.constData(), std::size_t(piece.size()), nullptr, 0, PA_SEEK_RELATIVE);
+    if (piece.isEmpty()) return;
+    pa_->pa_stream_write(stream_, piece.constData(), std::size_t(piece.size()), nullptr, 0, PA_SEEK_RELATIVE);
+    // Written first, then uncorked: the sound starts from a full buffer.
+    if (corked_) cork(false);
+    if (feed_.bytesAvailable() == 0) rest_when_played();
   }
 
+  void cork(bool rest) {
+    corked_ = rest;
+    if (pa_operation* o = pa_->pa_stream_cork(stream_, rest ? 1 : 0, nullptr, nullptr)) pa_->pa_operation_unref(o);
+  }
+
+  // Everything started has been handed over: once the server has played it, and unless another
+  // sound has started meanwhile, the stream rests.
+  void rest_when_played() {
+    if (!ready_ || corked_ || drain_) return;
+    drained_at_ = started_;
+    drain_ = pa_->pa_stream_drain(stream_, &pulse_backend::drained, this);
+  }
+
+  static void drained(pa_stream*, int, void* self) {
+    auto* me = static_cast<pulse_backend*>(self);
+    me->pa_->pa_operation_unref(me->drain_);
+    me->drain_ = nullptr;
+    if (me->feed_.bytesAvailable() > 0) return;  // still being written: its end asks again
+    if (me->started_ == me->drained_at_) {
+      me->cork(true);
+    } else {
+      me->rest_when_played();  // a sound started and was handed over while the server played
+    }
+  }
+
+  const pulse_library* pa_ = nullptr;  // loaded at the first connection
   std::array<std::chrono::microseconds, 4> durations_{};
   std::array<std::vector<qint16>, 4> clips_;
   sound_feed feed_;
   pa_glib_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
-  bool ready_ = false;   // the stream takes samples
-  bool broken_ = false;  // the connection failed or ended; it is dropped at the next request
+  pa_operation* drain_ = nullptr;  // the server is asked to tell when it has played all it holds
+  unsigned started_ = 0;           // sounds started so far
+  unsigned drained_at_ = 0;        // ... when the drain was asked for
+  bool ready_ = false;             // the stream takes samples
+  bool corked_ = false;            // the stream rests
+  bool broken_ = false;            // the connection failed or ended; it is dropped at the next request
+  bool unavailable_ = false;       // no libpulse or no GLib loop: silent for good
   std::chrono::steady_clock::time_point retry_at_;  // ... from this moment on
+  after_first_frame warm_up_;
 };
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 namespace zanbo {
 
-// Connects at the first request and keeps one playback stream, 16-bit mono at `pulse_rate`, fed
-// from a sound_feed as the server asks for more. Requests made while it connects wait in the feed;
-// without a server (or when it goes away) they are dropped, and a request 5 s later tries again.
-// Nothing is ever started: no autospawned server, no thread.
+// Connects a moment after the program's first frame (or at the first request, when that comes
+// first) and keeps one playback stream, 16-bit mono at `pulse_rate`, fed from a sound_feed as the
+// server asks for more, and corked while nothing plays. Requests made while it connects wait in the
+// feed; without a server (or when it goes away) they are dropped, the error output hears of it once,
+// and a request 5 s later tries again. Nothing is ever started: no autospawned server, no thread.
 inline constexpr int pulse_rate = 48000;
 std::unique_ptr<sound_backend> make_pulse_sound_backend();
 
