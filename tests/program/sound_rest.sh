@@ -16,6 +16,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 suspend_limit=10  # seconds; the server itself waits one
 
 xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
+layout_measure "$prog" || exit 1
 pulse_start "$work/pulse.log" || { cat "$work/pulse.log"; exit 1; }
 pactl load-module module-suspend-on-idle timeout=1 >/dev/null || { echo "FAIL: no module-suspend-on-idle"; exit 1; }
 
