@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdlib>
+
 namespace zanbo::test {
 
+// ZANBO_RECORD_FIXTURES in the environment names a copy of the folder (a run as another user).
 inline QString fixture_path(const char* name) {
-  return QStringLiteral(ZANBO_RECORD_FIXTURES "/") + QString::fromLatin1(name);
+  const char* copy = std::getenv("ZANBO_RECORD_FIXTURES");
+  const QString folder = copy != nullptr ? QString::fromLocal8Bit(copy) : QStringLiteral(ZANBO_RECORD_FIXTURES);
+  return folder + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
 inline QByteArray fixture(const char* name) {
