@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,12 @@ namespace {
 using test::file_bytes;
 using test::fixture;
 using test::put_file;
+
+// ZANBO_GAME_ENDS_HELPER in the environment names a copy of the helper (a run as another user).
+QString game_ends_helper() {
+  const char* copy = std::getenv("ZANBO_GAME_ENDS_HELPER");
+  return copy != nullptr ? QString::fromLocal8Bit(copy) : QStringLiteral(ZANBO_GAME_ENDS_HELPER);
+}
 
 class WinnersFile : public ::testing::Test {
  protected:
@@ -136,7 +143,7 @@ TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
     for (int n = 0; n < games; ++n) {
       auto p = std::make_unique<QProcess>();
       p->setProcessChannelMode(QProcess::ForwardedChannels);
-      p->start(QStringLiteral(ZANBO_GAME_ENDS_HELPER),
+      p->start(game_ends_helper(),
                {path(), QStringLiteral("game%1-").arg(n), QString::number(1000 + 10 * n), QString::number(ends)});
       ASSERT_TRUE(p->waitForStarted());
       running.push_back(std::move(p));
