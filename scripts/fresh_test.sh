@@ -31,7 +31,9 @@ processes_in_root() {
 
 cleanup() {
   local status=$? left m
-  trap - EXIT INT TERM
+  # A second ^C must not stop the cleanup halfway, with the machine's /dev still bound in the root.
+  trap '' INT TERM
+  trap - EXIT
   if [ -n "$root" ]; then
     # Whatever still runs in the root holds its mounts.
     left=$(processes_in_root | cut -d' ' -f1)
