@@ -52,25 +52,23 @@ QT_QPA_PLATFORM=offscreen "$program" --no-such-option >/dev/null 2>"$work/err" |
 
 # --- starts under X ------------------------------------------------------------------------------
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-. "$(dirname "$0")/../support/layout.sh"
+. "$(dirname "$0")/../support/board.sh"
 layout_measure "$program" || fail "the layout could not be read from the program"
 
 # run_game DIR ENV... -- COMMAND...: starts COMMAND in DIR with the environment changes (env's
 # syntax: -u NAME first, then NAME=VALUE), waits for its window, quits through the menu, waits for the exit.
 run_game() {
-  local dir=$1 win="" envs=()
+  local dir=$1 envs=()
   shift
   while [ "$1" != "--" ]; do envs+=("$1"); shift; done
   shift
   (cd "$dir" && exec env "${envs[@]}" PATH="$games:/usr/bin:/bin" QT_QPA_PLATFORM=xcb "$@") \
     >"$work/output.log" 2>&1 &
   pid=$!
-  win=$(await_window "$pid" '^Игра Zanbo') ||
+  board_window "$pid" ||
     fail "the window did not appear$(kill -0 "$pid" 2>/dev/null || echo ': the program ended first')"
-  # Open "Игра", step up to its last item "Выход", press Enter (no window manager: frame = client).
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  open_menu "$pid" $((X + layout_title_dx[0])) $((Y + layout_title_dy[0])) || fail "the menu did not open"
-  xdotool key Up Return
+  # "Игра", then its last item "Выход" (no window manager: frame = client).
+  board_quit || fail "the menu did not open"
   await_exit "$pid" || fail "the program did not quit through its menu"
   wait "$pid" || fail "the program exited with an error"
   pid=""

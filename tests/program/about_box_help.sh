@@ -5,7 +5,7 @@
 # the box closes with OK and the program quits through its menu.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/xvfb.sh"
-. "$(dirname "$0")/../support/layout.sh"
+. "$(dirname "$0")/../support/board.sh"
 prog=$(readlink -f "$1")
 document=$(readlink -f "$2")
 work=$(mktemp -d)
@@ -27,10 +27,8 @@ layout_measure "$prog" || fail "the layout could not be read from the program"
 cp "$document" "$work/winzanbo.hlp"
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
 pid=$!
-main=$(wait_for 'Игра Zanbo')
-# No window manager: the frame is the client. "Справка" is the third menu title.
-eval "$(x getwindowgeometry --shell "$main")"
-open_menu "$pid" $((X + layout_title_dx[2])) $((Y + layout_title_dy[2])) || fail "the menu Справка did not open"
+board_window "$pid" || fail "no window 'Игра Zanbo'"
+board_menu_open 2 || fail "the menu Справка did not open"
 x key Down Return
 box=$(wait_for 'О программе')
 
@@ -68,8 +66,7 @@ eval "$(x getwindowgeometry --shell "$box" | sed 's/^/box_/')"
 x mousemove $((box_X + 256)) $((box_Y + 20)) click 1
 box_closed() { ! x search --onlyvisible --name '^О программе' >/dev/null 2>&1; }
 await box_closed || fail "OK did not close the about box"
-open_menu "$pid" $((X + layout_title_dx[0])) $((Y + layout_title_dy[0])) || fail "the menu Игра did not open"
-x key Up Return
+board_quit || fail "the menu Игра did not open"
 await_exit "$pid" || fail "the program did not quit through its menu"
 wait "$pid" || fail "the program exited with an error"
 pid=""

@@ -2,10 +2,11 @@
 # frame is the client, and each window stays where it opens). The caller sets $prog. Sourcing starts
 # the private display and makes $work, a fresh folder; both go, with every game, when the script ends.
 # Several games may run at once: game_start DIR N starts game N, game_use N makes it the current one;
-# $game_pid and the functions below speak of the current game.
+# $game_pid, the functions below and the board driver (tests/support/board.sh) speak of the current
+# game. A caller that reads the board sets board_checker.
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
-. "$(dirname "${BASH_SOURCE[0]}")/../support/layout.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/board.sh"
 
 x() { timeout 5 xdotool "$@"; }
 
@@ -16,36 +17,38 @@ fail() {
   exit 1
 }
 
-declare -a G_PID=() G_WIN=() G_X=() G_Y=() G_MENU=() G_DIR=()
+declare -a G_PID=() G_WIN=() G_X=() G_Y=() G_DIR=()
 game_pid=""
 game_n=0
 
+# game_use N: game N becomes the current one, and the board driver speaks of its window.
 game_use() {
   game_n=$1
   game_pid=${G_PID[$1]:-}
+  board_pid=$game_pid
+  board_win=${G_WIN[$1]:-}
+  board_x=${G_X[$1]:-0}
+  board_y=${G_Y[$1]:-0}
 }
 
 # game_start DIR [N]: starts the program in DIR and waits for its main window.
 game_start() {
-  local dir=$1 n=${2:-0} win X Y WIDTH HEIGHT SCREEN
+  local dir=$1 n=${2:-0}
   # Where the cells and menu titles are, asked of the program once, before the first game.
   [ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
   (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$dir/output.log" 2>&1 &
   G_PID[$n]=$!
   G_DIR[$n]=$dir
   game_use "$n"
-  win=$(await_window "$game_pid" '^Игра Zanbo') || fail "game $n: the window did not appear"
-  G_WIN[$n]=$win
-  eval "$(x getwindowgeometry --shell "$win")"
-  G_X[$n]=$X
-  G_Y[$n]=$Y
-  G_MENU[$n]=$layout_menu_h
+  board_window "$game_pid" || fail "game $n: the window did not appear"
+  G_WIN[$n]=$board_win
+  G_X[$n]=$board_x
+  G_Y[$n]=$board_y
   # Ready once its board is painted: its event loop runs. (Without a checker the menu presses repeat.)
-  if [ -n "${checker:-}" ]; then
-    await board_painted || fail "game $n: the board was not painted"
+  if [ -n "${board_checker:-}" ]; then
+    board_read || fail "game $n: the board was not painted"
   fi
 }
-board_painted() { board_cells >/dev/null; }
 
 # The visible window of the current game named exactly $1, if any. (Names are compared here: a search
 # by name does not see the names of Qt's popup windows.)
@@ -57,30 +60,9 @@ game_window() {
   return 0
 }
 
-# game_menu_open M: opens menu M (0 "Игра", 1 "Параметры", 2 "Справка") of the current game by its
-# title and waits for the popup (it carries the application's name). The click is repeated each second
-# in case the program was too busy to take it.
-game_menu_open() {
-  local i
-  for i in $(seq 0 $((wait_seconds * 20 - 1))); do
-    if [ $((i % 20)) -eq 0 ]; then
-      x mousemove $((G_X[game_n] + layout_title_dx[$1])) $((G_Y[game_n] + layout_title_dy[$1])) click 1
-    fi
-    sleep 0.05
-    [ -n "$(game_window winzanbo)" ] && return 0
-  done
-  fail "game $game_n: menu $1 did not open"
-}
-
-# game_menu M KEY...: opens menu M, presses the keys and waits for the popup to go: while it is open
-# it holds the pointer and the keyboard of the whole screen.
-game_menu() {
-  local m=$1
-  shift
-  game_menu_open "$m"
-  x key --delay 50 "$@"
-  wait_gone winzanbo || fail "game $game_n: menu $m did not close"
-}
+# game_menu_open M / game_menu M KEY...: the board driver's menus, failing the script.
+game_menu_open() { board_menu_open "$1" || fail "game $game_n: menu $1 did not open"; }
+game_menu() { board_menu "$@" || fail "game $game_n: menu $1 did not open or close"; }
 
 # "Закончить": the second item of "Игра".
 game_finish() { game_menu 0 Down Down Return; }
@@ -126,19 +108,6 @@ game_stop_all() {
     wait "$p" 2>/dev/null || true
   done
   return 0
-}
-
-# The board of the current game as screen_check ($checker) reads it from a screenshot: 81 sprite
-# numbers; false when a cell shows no sprite (a picture caught while it changes).
-board_cells() {
-  local shot="${G_DIR[game_n]}/board.png"
-  timeout 10 import -window root "$shot" || return 1
-  "$checker" "$shot" "${G_X[game_n]}" $((G_Y[game_n] + G_MENU[game_n])) 1
-}
-
-# click_cell K: a left press on board cell K of the current game.
-click_cell() {
-  x mousemove "$(layout_cell_x "$1" "${G_X[game_n]}")" "$(layout_cell_y "$1" "${G_Y[game_n]}")" click 1
 }
 
 work=$(mktemp -d)

@@ -9,7 +9,6 @@ here=$(dirname "$0")
 . "$here/drive.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
-. "$here/../support/board.sh"
 dir=$work/game
 mkdir -p "$dir"
 cp "$3" "$dir/winzanbo.hlp"
@@ -34,7 +33,6 @@ PY
 }
 
 game_start "$dir"
-board_window "$game_pid" || fail "no main window"
 # focus WINDOW: gives WINDOW the keyboard and waits until the X server says it has it.
 focus() {
   x windowfocus "$1"
@@ -93,17 +91,17 @@ for g in 0 1; do
   board_click "$board_from"
   board_click "$board_to"
   # The target shows a ball: nothing else puts one there (a new ball may land on the cell left).
-  moved() { board_read && [ "${board_cells[$board_to]}" -ge 1 ] && [ "${board_cells[$board_to]}" -le 7 ]; }
+  moved() { board_look && [ "${board_cells[$board_to]}" -ge 1 ] && [ "${board_cells[$board_to]}" -le 7 ]; }
   await moved || fail "the move did not happen"
   x key ctrl+z
-  undone() { board_read && [ "${board_cells[*]}" = "$before" ]; }
+  undone() { board_look && [ "${board_cells[*]}" = "$before" ]; }
   await undone || fail "Ctrl+Z did not take the move back"
   echo "Ctrl+Z: ok"
   board_click "$board_from"
   board_click "$board_to"
   await moved || fail "the move did not happen"
   x key ctrl+n
-  fresh() { board_read && [ "$(board_balls)" = 5 ]; }
+  fresh() { board_look && [ "$(board_balls)" = 5 ]; }
   await fresh || fail "Ctrl+N did not lay a new board (balls: $(board_balls))"
   echo "Ctrl+N: ok"
 

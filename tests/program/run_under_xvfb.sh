@@ -4,47 +4,40 @@
 # quits through the menu and checks the two files it leaves behind.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../support/board.sh"
 prog=$(readlink -f "$1")
-checker=$(readlink -f "$2")
+board_checker=$(readlink -f "$2")
 scale=${3:-1}
+board_scale=$scale
 work=$(mktemp -d)
 trap 'kill ${ppid:-} 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
 
 xvfb_start $((1024 * scale))x$((768 * scale))x24 "$work/xvfb.log" || fail "Xvfb did not start"
-disp=$DISPLAY
+layout_measure "$prog" QT_SCALE_FACTOR="$scale" || fail "the layout could not be read from the program"
 
-(cd "$work" && DISPLAY=$disp QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$prog") >"$work/output.log" 2>&1 &
+(cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$prog") >"$work/output.log" 2>&1 &
 ppid=$!
+board_window "$ppid" || fail "the window did not appear"
 
-win=$(await_window "$ppid" '^Игра Zanbo') || fail "the window did not appear"
-
-# Where the window's client area is (no window manager: the frame is the client).
-eval "$(DISPLAY=$disp xdotool getwindowgeometry --shell "$win")"
-client_x=$X
-client_y=$Y
-menu_h=$(( HEIGHT - 446 * scale ))
+# The client area: the menu bar where the program says it ends, the board below it.
+eval "$(timeout 5 xdotool getwindowgeometry --shell "$board_win")"
 [ "$WIDTH" -eq $((375 * scale)) ] || fail "window width $WIDTH, expected $((375 * scale))"
-[ "$menu_h" -gt 0 ] || fail "no room for the menu bar (height $HEIGHT)"
+[ "$board_menu_h" -gt 0 ] && [ "$HEIGHT" -eq $((board_menu_h + 446 * scale)) ] ||
+  fail "window height $HEIGHT, expected the menu bar ($board_menu_h) and $((446 * scale))"
 
 # Every cell must show exactly a sprite as our painter draws it at this scale; five balls at the start.
 # The first frames may still be on their way: the screen is read until every cell shows a sprite.
-shot="$work/shot.png"
-board_shown() {
-  DISPLAY=$disp import -window root "$shot" 2>/dev/null &&
-    cells=$("$checker" "$shot" "$client_x" "$((client_y + menu_h))" "$scale")
-}
-await board_shown || fail "a cell shows no sprite: $cells"
-[ -n "${ZANBO_SHOT:-}" ] && cp "$shot" "$ZANBO_SHOT"
-balls=$(tr ' ' '\n' <<<"$cells" | grep -cxE '[1-7]' || true)
-tiles=$(tr ' ' '\n' <<<"$cells" | grep -cx '0' || true)
+board_read || fail "a cell shows no sprite"
+if [ -n "${ZANBO_SHOT:-}" ]; then timeout 10 import -window root "$ZANBO_SHOT"; fi
+balls=$(board_balls || true)
+tiles=$(tr ' ' '\n' <<<"${board_cells[*]}" | grep -cx '0' || true)
 echo "cells: $tiles tiles, $balls balls"
-[ "$balls" -eq 5 ] && [ "$tiles" -eq 76 ] || fail "expected 5 balls and 76 tiles: $cells"
+[ "$balls" -eq 5 ] && [ "$tiles" -eq 76 ] || fail "expected 5 balls and 76 tiles: ${board_cells[*]}"
 
 # Quit through the menu: open "Игра", step up to its last item "Выход", press Enter.
-open_menu "$ppid" $((client_x + 20 * scale)) $((client_y + menu_h / 2)) || fail "the menu did not open"
-DISPLAY=$disp xdotool key Up Return
+board_quit || fail "the menu did not open"
 await_exit "$ppid" || fail "the program did not quit through its menu"
 wait "$ppid" || fail "the program exited with an error"
 

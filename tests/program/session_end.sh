@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(dirname "$0")
 . "$here/drive.sh"
 prog=$(readlink -f "$1")
-checker=$(readlink -f "$2")
+board_checker=$(readlink -f "$2")
 mover=$(readlink -f "$3")
 
 # The table every case starts from: fifteen entries "old 0".."old 14" of -1 point each, so the score 0
@@ -54,19 +54,19 @@ stop_in_a_removal() {
   local cells move from to n first k during moves
   for moves in $(seq 150); do
     answer_game_end
-    cells=$(board_cells) || { sleep 0.2; continue; }
-    move=$("$mover" <<<"$cells")
+    board_look || { sleep 0.2; continue; }
+    move=$("$mover" <<<"${board_cells[*]}")
     [ -n "$move" ] || { sleep 0.2; continue; }
     read -r from to n first <<<"$move"
-    click_cell "$from"
+    board_click "$from"
     sleep 0.1
-    click_cell "$to"
+    board_click "$to"
     if [ "$n" -eq 5 ]; then
       for _ in $(seq 30); do
         sleep 0.01
         kill -STOP "$game_pid"
-        if cells=$(board_cells); then
-          read -r -a board <<<"$(tr '\n' ' ' <<<"$cells")"
+        if board_look; then
+          board=("${board_cells[@]}")
           during=1
           [ "${board[from]}" -eq 0 ] || during=""
           for k in $(seq "$first" $((first + 4))); do [ "${board[k]}" -ne 0 ] || during=""; done

@@ -9,6 +9,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/../../scripts/xvfb.sh"
+. "$here/../support/board.sh"
 prog=$(readlink -f "$1")
 fixtures=$(readlink -f "$2")
 limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}
@@ -30,6 +31,7 @@ fail() {
   exit 1
 }
 xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
+layout_measure "$prog" || fail "the layout could not be read from the program"
 x() { timeout 5 xdotool "$@"; }
 now_ms() { date +%s%3N; }
 
@@ -91,7 +93,6 @@ mkfifo "$d/winzanbo.tbl.lock"
 # Fifteen entries of -1 point: the score 0 of a game finished at once takes place 1.
 for k in $(seq 0 14); do printf '%-20s\xff\xff' "old $k"; done >"$d/winzanbo.tbl"
 start "$d"
-eval "$(x getwindowgeometry --shell "$win")"
 # The visible window of the game named exactly $1 (a search by name misses Qt's popups).
 named() {
   local w
@@ -101,14 +102,9 @@ named() {
   return 1
 }
 await_named() { await named "$1" >/dev/null || { stuck_report "$game"; fail "lock FIFO: no window '$1'"; }; }
-# "Игра" opened by its title (the click repeated while the game is busy), then "Закончить".
-opened=""
-for _ in $(seq "$wait_seconds"); do
-  x mousemove $((X + 20)) $((Y + (HEIGHT - 446) / 2)) click 1
-  for _ in $(seq 20); do named winzanbo >/dev/null && { opened=1; break 2; }; sleep 0.05; done
-done
-[ -n "$opened" ] || fail "lock FIFO: the game menu did not open"
-x key --delay 50 Down Down Return
+# "Игра", then "Закончить".
+board_window "$game" || fail "lock FIFO: no window"
+board_menu 0 Down Down Return || fail "lock FIFO: the game menu did not open"
 t0=$(now_ms)
 await_named "Введите имя игрока"
 echo "lock FIFO: the name dialog showed $(($(now_ms) - t0)) ms after the game end"

@@ -64,7 +64,7 @@ one_run() {
   board_click "$board_from"
   moved_at=$(now_ms)
   board_click "$board_to"
-  board_open_game_menu
+  board_title_press 0
   await pulse_heard_since "$rec" "$mark" || why="the move's sound was not heard"
   [ -n "$why" ] || board_choose_exit || why="the menu \"Игра\" did not open"
   if [ -n "$why" ]; then

@@ -6,7 +6,7 @@
 # The same seed gives the same sequence of choices; the game's own draws still follow the clock.
 set -uo pipefail
 . "$(dirname "$0")/../../scripts/xvfb.sh"
-. "$(dirname "$0")/../support/layout.sh"
+. "$(dirname "$0")/../support/board.sh"
 prog=$(readlink -f "$1")
 seconds=${2:-60}
 seed=${3:-$(( $(date +%s) % 100000 ))}
@@ -43,15 +43,9 @@ ppid_=$!
 
 x() { timeout 5 xdotool "$@"; }
 
-win=$(await_window "$ppid_" '^Игра Zanbo') || fail "the window did not appear"
-main_name=$(x getwindowname "$win") || fail "the window does not answer"
-# No window manager: the frame is the client, and it stays where it was created.
-eval "$(x getwindowgeometry --shell "$win")"
-cx=$X
-cy=$Y
-# "Игра", "Параметры", "Справка", and the cells, where the program says they are.
-title_x=($((cx + layout_title_dx[0])) $((cx + layout_title_dx[1])) $((cx + layout_title_dx[2])))
-title_y=$((cy + layout_title_dy[0]))
+board_window "$ppid_" || fail "the window did not appear"
+main_name=$(x getwindowname "$board_win") || fail "the window does not answer"
+# The cells' pitch, where the program says they are.
 pitch=$((layout_cell_dx[1] - layout_cell_dx[0]))
 echo "monkey seed $seed on $DISPLAY for $seconds s"
 
@@ -102,13 +96,13 @@ move_help_aside() {
 
 # Opens menu $1 by its title and waits for its popup; false when a dialog came first. The click is
 # repeated each second in case a window that was just opening (the help viewer) took it.
-open_menu() {
+open_menu_or_dialog() {
   local i
   for i in $(seq $((wait_seconds * 50))); do
     if [ $((i % 50)) -eq 1 ]; then
       scan
       move_help_aside
-      x mousemove "${title_x[$1]}" "$title_y" click --delay 0 1
+      board_title_press "$1"
     fi
     scan
     [ -n "$popup" ] && return 0
@@ -128,7 +122,7 @@ menu_command() {
     1) for _ in $(seq $((RANDOM % 4 + 1))); do keys+=(Down); done ;;
     2) for _ in $(seq $((RANDOM % 2 + 1))); do keys+=(Down); done ;;
   esac
-  open_menu "$m" || return
+  open_menu_or_dialog "$m" || return
   x key --delay 30 "${keys[@]}"
   if [ $((RANDOM % 8)) -eq 0 ]; then x key Escape; count menu_dismissed; return; fi
   x key Return
@@ -140,8 +134,7 @@ menu_command() {
 press_cell() {
   local k=$((RANDOM % 81)) b=$((RANDOM % 3 + 1))
   # Anywhere on the cell but its outermost pixels.
-  x mousemove $(($(layout_cell_x "$k" "$cx") - pitch / 2 + 2 + RANDOM % (pitch - 4))) \
-    $(($(layout_cell_y "$k" "$cy") - pitch / 2 + 2 + RANDOM % (pitch - 4))) click --delay 0 "$b"
+  board_press "$k" "$b" $((RANDOM % (pitch - 4) - pitch / 2 + 2)) $((RANDOM % (pitch - 4) - pitch / 2 + 2))
   count "press_button_$b"
 }
 
@@ -157,11 +150,11 @@ no_popup() { ! popup_open; }
 # A liveness probe: the program must open and close a menu, and the X server must give a picture.
 probe() {
   dialog_open && return
-  open_menu 1 || return
+  open_menu_or_dialog 1 || return
   x key Escape
   await no_popup || fail "the menu did not close within $wait_seconds s (the program does not answer)"
   timeout 10 import -window root "$work/shot.png" || fail "no screenshot within 10 s"
-  x getwindowname "$win" >/dev/null || fail "the main window is gone"
+  x getwindowname "$board_win" >/dev/null || fail "the main window is gone"
   count probe
 }
 
@@ -194,7 +187,7 @@ for _ in $(seq 20); do dialog_open || break; x key Return; sleep 0.2; done
 dialog_open && fail "a dialog would not close"
 popup_open && x key Escape
 sleep 0.2
-open_menu 0 || fail "a dialog opened instead of the menu at the end"
+open_menu_or_dialog 0 || fail "a dialog opened instead of the menu at the end"
 x key Up
 sleep 0.2
 x key Return

@@ -1,21 +1,29 @@
-# Sourced by scripts that play the real program under Xvfb with no window manager (the frame is the
-# client). Needs DISPLAY, board_checker (the screen_check program) and the program's layout
-# (layout_measure PROGRAM, tests/support/layout.sh, once the display is up).
-#   board_window PID        waits for the main window of PID; sets board_win, board_x, board_y (the
-#                           client's top-left) and board_menu_h
-#   board_read              sets board_cells to the 81 sprites the board shows
-#   board_pick_move         sets board_from to the first ball with an empty cell beside it, board_to to
-#                           that cell (always reachable); fails when there is none
-#   board_click K           presses cell K
-#   board_balls             how many cells show a ball
-#   board_quit              "Игра", then its last item "Выход"; fails when the menu does not open
-#   board_open_game_menu    a press on "Игра"; board_choose_exit then waits for its popup and picks "Выход"
+# The one driver of the real program's board and menus, sourced by every script that plays it under
+# Xvfb with no window manager (the frame is the client). Needs DISPLAY, board_checker (the
+# screen_check program, for board_look and board_read) and the program's layout (layout_measure
+# PROGRAM, tests/support/layout.sh, once the display is up). Every wait allows ZANBO_WAIT_SECONDS.
+#   board_window PID          waits for the main window of PID; sets board_pid, board_win, board_x,
+#                             board_y (the client's top-left) and board_menu_h
+#   board_look                one look: sets board_cells to the 81 sprites the board shows; false
+#                             when a cell shows no sprite (a picture caught while it changes)
+#   board_read                board_look until every cell shows a sprite
+#   board_pick_move           sets board_from to the first ball with an empty cell beside it, board_to
+#                             to that cell (always reachable); fails when there is none
+#   board_press K BUTTON [DX DY]  presses BUTTON on cell K, DX,DY from its centre
+#   board_click K             a left press on the centre of cell K
+#   board_balls               how many cells show a ball
+#   board_title_press M       one press on menu title M (0 "Игра", 1 "Параметры", 2 "Справка")
+#   board_menu_open M         presses title M until its popup shows
+#   board_menu M KEY...       opens menu M, presses the keys, waits for the popup to go
+#   board_quit                "Игра", then its last item "Выход"; fails when the menu does not open
+#   board_choose_exit         after board_title_press 0: waits for the popup and picks "Выход"
 . "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 board_win=""
 board_pid=""
 board_x=0
 board_y=0
 board_menu_h=0
+board_scale=1
 board_cells=()
 
 board_x_of() { layout_cell_x "$1" "$board_x"; }
@@ -31,23 +39,21 @@ board_window() {
   board_menu_h=$layout_menu_h
 }
 
-board_read() {
-  local shot cells
+board_look() {
+  local shot cells status=1
   shot=$(mktemp --suffix=.png)
   board_cells=()
-  # Until every cell shows a sprite: the first frames may still be on their way.
-  for _ in $(seq 20); do
-    import -window root "$shot" 2>/dev/null
-    if cells=$("$board_checker" "$shot" "$board_x" $(( board_y + board_menu_h )) 1); then
-      read -r -a board_cells <<<"$(tr '\n' ' ' <<<"$cells")"
-      rm -f "$shot"
-      return 0
-    fi
-    sleep 0.05
-  done
+  if timeout 10 import -window root "$shot" 2>/dev/null &&
+    cells=$("$board_checker" "$shot" "$board_x" $((board_y + board_menu_h)) "$board_scale"); then
+    read -r -a board_cells <<<"$(tr '\n' ' ' <<<"$cells")"
+    status=0
+  fi
   rm -f "$shot"
-  return 1
+  return "$status"
 }
+
+# The first frames may still be on their way.
+board_read() { await board_look; }
 
 board_pick_move() {
   local k c
@@ -65,27 +71,36 @@ board_pick_move() {
 }
 
 # (--delay 0: xdotool otherwise sleeps 100 ms after a click, which would let the move's sound end first)
-board_click() { timeout 5 xdotool mousemove "$(board_x_of "$1")" "$(board_y_of "$1")" click --delay 0 1; }
+board_press() {
+  timeout 5 xdotool mousemove $(($(board_x_of "$1") + ${3:-0})) $(($(board_y_of "$1") + ${4:-0})) \
+    click --delay 0 "$2"
+}
+board_click() { board_press "$1" 1; }
 
 board_balls() { tr ' ' '\n' <<<"${board_cells[*]}" | grep -cxE '[1-7]'; }
 
-# A popup menu carries the application's name. (Names are compared here: a search by name does not
-# see the names of Qt's popup windows.)
-board_menu_open() {
-  local w
-  for w in $(timeout 5 xdotool search --onlyvisible --pid "$board_pid" 2>/dev/null); do
-    [ "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null)" = winzanbo ] && return 0
-  done
-  return 1
+board_title_press() {
+  timeout 5 xdotool mousemove $((board_x + layout_title_dx[$1])) $((board_y + layout_title_dy[$1])) \
+    click --delay 0 1
 }
 
-board_open_game_menu() {
-  timeout 5 xdotool mousemove $((board_x + layout_title_dx[0])) $((board_y + layout_title_dy[0])) click --delay 0 1
+board_menu_open() {
+  open_menu "$board_pid" $((board_x + layout_title_dx[$1])) $((board_y + layout_title_dy[$1]))
+}
+
+# While a popup is open it holds the pointer and the keyboard of the whole screen: it must be gone
+# before anything else is pressed.
+board_menu() {
+  local m=$1
+  shift
+  board_menu_open "$m" || return 1
+  timeout 5 xdotool key --delay 50 "$@"
+  await popup_gone "$board_pid"
 }
 
 board_choose_exit() {
-  await board_menu_open || return 1
+  await popup_shown "$board_pid" || return 1
   timeout 5 xdotool key Up Return
 }
 
-board_quit() { board_open_game_menu && board_choose_exit; }
+board_quit() { board_menu_open 0 && timeout 5 xdotool key Up Return; }
