@@ -2,6 +2,7 @@
 # Xvfb with no window manager (the frame is the client). Needs DISPLAY, board_checker (the
 # screen_check program, for board_look and board_read) and the program's layout (layout_measure
 # PROGRAM, tests/support/layout.sh, once the display is up). Every wait allows ZANBO_WAIT_SECONDS.
+#   board_scale               QT_SCALE_FACTOR of the program (1 unless set)
 #   board_window PID          waits for the main window of PID; sets board_pid, board_win, board_x,
 #                             board_y (the client's top-left) and board_menu_h
 #   board_look                one look: sets board_cells to the 81 sprites the board shows; false
@@ -26,8 +27,11 @@ board_menu_h=0
 board_scale=1
 board_cells=()
 
-board_x_of() { layout_cell_x "$1" "$board_x"; }
-board_y_of() { layout_cell_y "$1" "$board_y"; }
+# The accessibility tree gives Qt's unscaled places: under QT_SCALE_FACTOR (board_scale) they grow.
+board_x_of() { echo $((board_x + layout_cell_dx[$1] * board_scale)); }
+board_y_of() { echo $((board_y + layout_cell_dy[$1] * board_scale)); }
+board_title_x() { echo $((board_x + layout_title_dx[$1] * board_scale)); }
+board_title_y() { echo $((board_y + layout_title_dy[$1] * board_scale)); }
 
 board_window() {
   local X Y WIDTH HEIGHT SCREEN
@@ -36,7 +40,7 @@ board_window() {
   eval "$(timeout 5 xdotool getwindowgeometry --shell "$board_win")"
   board_x=$X
   board_y=$Y
-  board_menu_h=$layout_menu_h
+  board_menu_h=$((layout_menu_h * board_scale))
 }
 
 board_look() {
@@ -80,12 +84,11 @@ board_click() { board_press "$1" 1; }
 board_balls() { tr ' ' '\n' <<<"${board_cells[*]}" | grep -cxE '[1-7]'; }
 
 board_title_press() {
-  timeout 5 xdotool mousemove $((board_x + layout_title_dx[$1])) $((board_y + layout_title_dy[$1])) \
-    click --delay 0 1
+  timeout 5 xdotool mousemove "$(board_title_x "$1")" "$(board_title_y "$1")" click --delay 0 1
 }
 
 board_menu_open() {
-  open_menu "$board_pid" $((board_x + layout_title_dx[$1])) $((board_y + layout_title_dy[$1]))
+  open_menu "$board_pid" "$(board_title_x "$1")" "$(board_title_y "$1")"
 }
 
 # While a popup is open it holds the pointer and the keyboard of the whole screen: it must be gone

@@ -4,7 +4,8 @@
 # display, in a D-Bus session of its own with an accessibility bus (at-spi2-core), read through its
 # accessibility tree (layout.py). The places are kept relative to the main window's top-left and
 # hold for every run of the program on this display (ENV: the same settings as those runs, e.g.
-# QT_SCALE_FACTOR=2). Sets the layout_* variables of layout.py.
+# QT_SCALE_FACTOR=2; the tree gives Qt's unscaled pixels even then, which board.sh scales). Sets the
+# layout_* variables of layout.py.
 layout_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 layout_measure() {
@@ -32,8 +33,3 @@ layout_measure() {
   rm -rf "$dir"
   eval "$out"
 }
-
-# layout_cell_x K X / layout_cell_y K Y: the screen point of the centre of cell K of a window whose
-# top-left is at X (or Y).
-layout_cell_x() { echo $(($2 + layout_cell_dx[$1])); }
-layout_cell_y() { echo $(($2 + layout_cell_dy[$1])); }
