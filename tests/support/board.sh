@@ -69,15 +69,7 @@ board_click() { timeout 5 xdotool mousemove "$(board_x_of "$1")" "$(board_y_of "
 
 board_balls() { tr ' ' '\n' <<<"${board_cells[*]}" | grep -cxE '[1-7]'; }
 
-# A popup menu carries the application's name. (Names are compared here: a search by name does not
-# see the names of Qt's popup windows.)
-board_menu_open() {
-  local w
-  for w in $(timeout 5 xdotool search --onlyvisible --pid "$board_pid" 2>/dev/null); do
-    [ "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null)" = winzanbo ] && return 0
-  done
-  return 1
-}
+board_menu_open() { popup_shown "$board_pid"; }
 
 board_open_game_menu() {
   timeout 5 xdotool mousemove $((board_x + layout_title_dx[0])) $((board_y + layout_title_dy[0])) click --delay 0 1
