@@ -30,15 +30,8 @@ printf '[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 1500\r\nStartY = 1500\r\n
 (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/program.log" 2>&1 &
 pid=$!
 main=$(await_window "$pid" '^Игра Zanbo') || fail "no main window"
-# shown_named NAME: the program shows a window named exactly NAME. (Names are compared here, as a
-# search by name may also report a window that has just been unmapped.)
-shown_named() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 0
-  done
-  return 1
-}
+# shown_named NAME: the program shows a window named exactly NAME.
+shown_named() { window_named "$pid" "$1" >/dev/null; }
 client_at() { xwininfo -id "$1" | sed -n "s/.*Absolute upper-left $2: *//p"; }
 
 # check_hints WINDOW WHAT: the window asks for a border and a title bar and no button, and for no

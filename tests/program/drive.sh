@@ -47,15 +47,8 @@ game_start() {
 }
 board_painted() { board_cells >/dev/null; }
 
-# The visible window of the current game named exactly $1, if any. (Names are compared here: a search
-# by name does not see the names of Qt's popup windows.)
-game_window() {
-  local w
-  for w in $(x search --onlyvisible --pid "$game_pid" 2>/dev/null); do
-    [ "$(x getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-  done
-  return 0
-}
+# The visible window of the current game named exactly $1, if any.
+game_window() { window_named "$game_pid" "$1" || true; }
 
 # game_menu_open M: opens menu M (0 "Игра", 1 "Параметры", 2 "Справка") of the current game by its
 # title and waits for the popup (it carries the application's name). The click is repeated each second
