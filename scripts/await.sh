@@ -71,15 +71,19 @@ await_wm() {
   return 1
 }
 
-# popup_shown PID: a popup menu of process PID is showing. Qt's popups carry the application's name
-# (names are compared here: a search by name does not see the names of Qt's popup windows).
-popup_shown() {
+# window_named PID NAME: prints the id of a visible window of process PID named exactly NAME; fails
+# when there is none. (Names are compared here: a search by name does not see the names of Qt's
+# popup windows, and may report a window that has just been unmapped.)
+window_named() {
   local w
   for w in $(timeout 5 xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    [ "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null)" = winzanbo ] && return 0
+    [ "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null)" = "$2" ] && { echo "$w"; return 0; }
   done
   return 1
 }
+
+# popup_shown PID: a popup menu of process PID is showing. Qt's popups carry the application's name.
+popup_shown() { window_named "$1" winzanbo >/dev/null; }
 
 # open_menu PID X Y: presses the menu title at X,Y until the popup of PID shows; a program still busy
 # starting may miss a press, so one not answered within a second is made again. Fails when the time

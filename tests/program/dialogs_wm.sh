@@ -8,29 +8,21 @@
 # stays blank, and the table follows. The help window carries the game's icon.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../../scripts/xvfb.sh"
+. "$here/../support/wm.sh"
 prog=$(readlink -f "$1")
 wm=$2
 work=$(mktemp -d)
-pid="" wm_pid=""
+pid=""
 trap 'kill $pid 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   for f in "$work"/*.log; do [ -s "$f" ] && { echo "---- $f"; tail -n 20 "$f"; }; done
   exit 1
 }
-mkdir -p "$work/home" "$work/game"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-unset SESSION_MANAGER
-export NO_AT_BRIDGE=1
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-case $wm in
-  openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
-  icewm) icewm >"$work/wm.log" 2>&1 & ;;
-  *) fail "unknown window manager $wm" ;;
-esac
-wm_pid=$!
-await_wm || fail "$wm did not come up"
+mkdir -p "$work/game"
+wm_display "$work" || fail "Xvfb did not start"
+case $wm in openbox | icewm) ;; *) fail "unknown window manager $wm" ;; esac
+wm_start "$wm" "$work/wm.log" || fail "$wm did not come up"
 
 # Fifteen entries of -32768: the game finished at once (score 0) takes place 1.
 for _ in $(seq 15); do printf '%20s\x00\x80' ''; done >"$work/game/winzanbo.tbl"
@@ -38,15 +30,8 @@ printf '[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 1500\r\nStartY = 1500\r\n
 (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/program.log" 2>&1 &
 pid=$!
 main=$(await_window "$pid" '^Игра Zanbo') || fail "no main window"
-# shown_named NAME: the program shows a window named exactly NAME. (Names are compared here, as a
-# search by name may also report a window that has just been unmapped.)
-shown_named() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 0
-  done
-  return 1
-}
+# shown_named NAME: the program shows a window named exactly NAME.
+shown_named() { window_named "$pid" "$1" >/dev/null; }
 client_at() { xwininfo -id "$1" | sed -n "s/.*Absolute upper-left $2: *//p"; }
 
 # check_hints WINDOW WHAT: the window asks for a border and a title bar and no button, and for no

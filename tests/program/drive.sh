@@ -50,15 +50,8 @@ game_start() {
   fi
 }
 
-# The visible window of the current game named exactly $1, if any. (Names are compared here: a search
-# by name does not see the names of Qt's popup windows.)
-game_window() {
-  local w
-  for w in $(x search --onlyvisible --pid "$game_pid" 2>/dev/null); do
-    [ "$(x getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-  done
-  return 0
-}
+# The visible window of the current game named exactly $1, if any.
+game_window() { window_named "$game_pid" "$1" || true; }
 
 # game_menu_open M / game_menu M KEY...: the board driver's menus, failing the script.
 game_menu_open() { board_menu_open "$1" || fail "game $game_n: menu $1 did not open"; }

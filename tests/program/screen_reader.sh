@@ -22,7 +22,7 @@ fi
 if [ -z "${ZANBO_IN_SESSION:-}" ]; then
   ZANBO_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-. "$here/../../scripts/xvfb.sh"
+. "$here/../support/wm.sh"
 . "$here/../../scripts/pulse.sh"
 . "$here/../support/speech.sh"
 prog=$(readlink -f "$1")
@@ -30,7 +30,6 @@ checker=$(readlink -f "$2")
 with_orca=${3:-}
 work=$(mktemp -d)
 bus_pid=""
-wm_pid=""
 orca_pid=""
 ppid=""
 cleanup() {
@@ -70,9 +69,7 @@ for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic
   i=$((i + 1))
 done
 # A window manager gives the focus back to the game when a dialog closes, as on a desktop.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-await_wm || fail "openbox did not come up"
+wm_start openbox "$work/openbox.log" || fail "openbox did not come up"
 
 # start_program FOLDER: the program in FOLDER, its window id in $win.
 start_program() {

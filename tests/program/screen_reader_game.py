@@ -25,6 +25,9 @@ from collections import deque
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_tree import children, find_all  # noqa: E402
+
 PART = sys.argv[1]
 WITH_ORCA = len(sys.argv) > 5 and sys.argv[5] == "orca"
 COLOURS = ["красный", "зелёный", "синий", "фиолетовый", "голубой", "коричневый", "жёлтый"]
@@ -192,26 +195,9 @@ def notices_waiting():
     return [e[3] for e in events if is_notice(e)] + notices
 
 
-def children(root):
-    try:
-        return [root.getChildAtIndex(i) for i in range(root.childCount)]
-    except Exception:
-        return []
-
-
-def all_of(root, role, depth=0, out=None):
-    out = [] if out is None else out
-    if root is None or depth > 8:
-        return out
-    try:
-        if root.getRoleName() == role:
-            out.append(root)
-    except Exception:
-        return out
-    if role != "table cell" or depth < 6:
-        for c in children(root):
-            all_of(c, role, depth + 1, out)
-    return out
+def all_of(root, role):
+    # The cells stand six levels down; below them is nothing worth the walk.
+    return find_all(root, role, 6 if role == "table cell" else 8)
 
 
 def find(root, role, name=None):

@@ -9,12 +9,12 @@ set -euo pipefail
 # A session bus of its own: xfwm4 reads its settings through xfconfd, which the bus starts.
 if [ -z "${ZANBO_OWN_BUS:-}" ]; then ZANBO_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../../scripts/xvfb.sh"
+. "$here/../support/wm.sh"
 prog=$(readlink -f "$1")
 wm=$2
 starts=${3:-30}
 work=$(mktemp -d)
-pid="" wm_pid=""
+pid=""
 # The window manager is waited for before its display goes: one left without it may hang there.
 trap 'end_processes "$pid" "$wm_pid"; xvfb_stop; rm -rf "$work"' EXIT
 
@@ -30,21 +30,9 @@ px() {
   echo $((t / 15 + (r > 7 ? 1 : (r < -7 ? -1 : 0))))
 }
 
-# The window manager in a home of its own, so that no one's configuration changes what it does.
-mkdir -p "$work/home" "$work/game"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-unset SESSION_MANAGER
-export NO_AT_BRIDGE=1
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-case $wm in
-  openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
-  xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
-  icewm) icewm >"$work/wm.log" 2>&1 & ;;
-  fluxbox) fluxbox -no-slit -no-toolbar >"$work/wm.log" 2>&1 & ;;
-  *) fail "unknown window manager" ;;
-esac
-wm_pid=$!
-await_wm || fail "the window manager did not come up"
+mkdir -p "$work/game"
+wm_display "$work" || fail "Xvfb did not start"
+wm_start "$wm" "$work/wm.log" || fail "the window manager did not come up"
 echo "window manager: $(wmctrl -m | sed -n 's/^Name: //p')"
 
 # The frame's top-left corner of window $1 as "X Y", with what it was read from, on stdout: the

@@ -93,14 +93,7 @@ mkfifo "$d/winzanbo.tbl.lock"
 # Fifteen entries of -1 point: the score 0 of a game finished at once takes place 1.
 for k in $(seq 0 14); do printf '%-20s\xff\xff' "old $k"; done >"$d/winzanbo.tbl"
 start "$d"
-# The visible window of the game named exactly $1 (a search by name misses Qt's popups).
-named() {
-  local w
-  for w in $(x search --onlyvisible --pid "$game" 2>/dev/null); do
-    [ "$(x getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-  done
-  return 1
-}
+named() { window_named "$game" "$1"; }
 await_named() { await named "$1" >/dev/null || { stuck_report "$game"; fail "lock FIFO: no window '$1'"; }; }
 # "Игра", then "Закончить".
 board_window "$game" || fail "lock FIFO: no window"

@@ -11,33 +11,14 @@ import time
 
 import pyatspi
 
+from atspi_tree import children, find_all
+
 TITLES = ["Игра", "Параметры", "Справка"]
 
 
 def fail(message):
     print("layout: " + message, file=sys.stderr, flush=True)
     sys.exit(1)
-
-
-def children(acc):
-    try:
-        return [acc.getChildAtIndex(i) for i in range(acc.childCount)]
-    except Exception:
-        return []
-
-
-def find_all(root, role, depth=0, out=None):
-    out = [] if out is None else out
-    if root is None or depth > 8:
-        return out
-    try:
-        if root.getRoleName() == role:
-            out.append(root)
-    except Exception:
-        return out
-    for c in children(root):
-        find_all(c, role, depth + 1, out)
-    return out
 
 
 def find_board(root, depth=0):
