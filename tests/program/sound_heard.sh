@@ -18,8 +18,9 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 mark() { stat -c %s "$rec"; }
-# Waits until what has been heard so far is in the recording.
-settle() { sleep 0.4; }
+# Waits until what has been heard so far is in the recording: 0.4 s more of it (s16le, mono, 48 kHz).
+recorded_past() { [ "$(mark)" -ge "$1" ]; }
+settle() { await recorded_past $(( $(mark) + 48000 * 2 * 4 / 10 )) || fail "the monitor stopped recording"; }
 
 xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
 layout_measure "$prog" || exit 1

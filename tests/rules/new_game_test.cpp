@@ -101,7 +101,7 @@ TEST_F(new_game_state, starts_a_running_game_with_score_text_zero_and_no_undo) {
   EXPECT_EQ(g.selected(), -1);
   EXPECT_EQ(g.score(), 0);
   EXPECT_EQ(g.ball_count(), 5);
-  // Told first, so that the winners' table forgets the old game's entry.
+  // Told first, so that the winners' table forgets the finished game's entry.
   EXPECT_EQ(scr.reports.front().what, what_happened::kind::new_game);
   EXPECT_TRUE(g.finish_enabled());
   EXPECT_FALSE(g.undo_enabled());
