@@ -16,8 +16,11 @@ rgb unpack(std::uint32_t c) {
 }
 
 std::uint32_t pack(rgb c) {
+  // Halves round up, as lround does for these non-negative values, without a libm call per channel.
   auto channel = [](double v) {
-    return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
+    v = std::clamp(v, 0.0, 255.0);
+    const auto whole = static_cast<std::uint32_t>(v);
+    return v - whole >= 0.5 ? whole + 1 : whole;
   };
   return (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
@@ -80,7 +83,8 @@ rgb shaded_ball(const ball_style& b, double dx, double dy) {
   const rgb base = unpack(b.centre);
   rgb lit{std::min(255.0, base.r * factor), std::min(255.0, base.g * factor),
           std::min(255.0, base.b * factor)};
-  const double sd = std::hypot(dx + b.spot_left, dy + b.spot_up);
+  const double sx = dx + b.spot_left, sy = dy + b.spot_up;
+  const double sd = std::sqrt(sx * sx + sy * sy);
   const double w = 1 - smoothstep(spot_core, b.spot_radius, sd);
   return mix(lit, unpack(b.highlight), w);
 }
@@ -90,15 +94,19 @@ rgb_image paint(int device_side, double scale, const ball_style* ball) {
   if (device_side < 1) return img;
   img.width = img.height = device_side;
   img.pixels.resize(static_cast<std::size_t>(device_side) * device_side);
+  // Beyond this distance from the centre a pixel has no share of the disc: it is the bare tile.
+  // The sprites are painted while the window opens, so the far pixels skip the square root.
+  const double reach = ball ? ball->diameter / 2 + 0.5 / scale : 0;
+  const double reach_squared = reach * reach * (1 + 1e-9);
   for (int y = 0; y < device_side; ++y) {
+    const double v = (y + 0.5) / scale, dy = v - centre_xy;
     for (int x = 0; x < device_side; ++x) {
-      const double u = (x + 0.5) / scale, v = (y + 0.5) / scale;
+      const double u = (x + 0.5) / scale, dx = u - centre_xy;
       std::uint32_t out = tile_colour(u, v);
-      if (ball) {
-        const double dx = u - centre_xy, dy = v - centre_xy;
+      const double d_squared = dx * dx + dy * dy;
+      if (ball && d_squared < reach_squared) {
         // Coverage of the device pixel by the disc, so the rim is smooth at every scale.
-        const double coverage =
-            std::clamp((ball->diameter / 2 - std::hypot(dx, dy)) * scale + 0.5, 0.0, 1.0);
+        const double coverage = std::clamp((ball->diameter / 2 - std::sqrt(d_squared)) * scale + 0.5, 0.0, 1.0);
         if (coverage > 0) out = pack(mix(unpack(out), shaded_ball(*ball, dx, dy), coverage));
       }
       img.pixels[static_cast<std::size_t>(y) * device_side + x] = out;
