@@ -7,6 +7,12 @@ namespace zanbo {
 QFont dialog_font();  // bold: the name and table dialogs' text box and labels
 QFont label_font();   // regular: the main window's labels and the about box
 
+// Starts choosing the typeface on a second thread. Listing the machine's fonts is the longest step of
+// start-up, so the window is built meanwhile; the first font asked for waits for the choice.
+void choose_typeface_early();
+// Waits until a choice started early is made, so it never outlives the application.
+void wait_for_typeface();
+
 // Window flags of a fixed dialog with a title bar and nothing else: no close box, no system menu,
 // no minimize or maximize button. (On X11 ask_for_title_bar_only() says so to the window manager.)
 Qt::WindowFlags fixed_dialog_flags();

@@ -1,6 +1,7 @@
 #include "window/form/program.h"
 
 #include "window/app/qt_texts.h"
+#include "window/form/dialog_font.h"
 #include "window/form/session_end.h"
 #include "window/version.h"
 
@@ -13,11 +14,14 @@ program::program(int& argc, char** argv, const first_step& before_window) : app_
   install_qt_russian(qt_texts_);
   if (before_window) ended_ = before_window();
   if (ended_) return;
+  choose_typeface_early();
   form_ = std::make_unique<zanbo_form>();
   QObject::connect(form_.get(), &zanbo_form::unloaded, &app_, [] { QCoreApplication::exit(0); });
   close_on_session_end(form_.get());
   form_->show();
 }
+
+program::~program() { wait_for_typeface(); }
 
 int program::exec() { return ended_ ? *ended_ : QApplication::exec(); }
 

@@ -20,6 +20,9 @@ class program {
   // may move the working directory there, or end the program with an exit code.
   using first_step = std::function<std::optional<int>()>;
   program(int& argc, char** argv, const first_step& before_window = {});
+  ~program();
+  program(const program&) = delete;
+  program& operator=(const program&) = delete;
 
   zanbo_form& form() { return *form_; }  // only when the program goes on
   int exec();

@@ -37,17 +37,16 @@ constexpr QPoint created_client{214, 56};
 // The classic desktop colour; Qt offers no portable way to read the desktop's own.
 const QColor desktop_colour{0, 128, 128};
 
+// The label's font comes later, from set_label_fonts().
 QLabel* make_label(QWidget* parent, const char* name, const QString& text, QRect place,
-                   bool sized_to_text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(QString::fromLatin1(name));
-  l->setFont(label_font());
   QPalette pal = l->palette();
   pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
   l->setPalette(pal);
   l->setAlignment(align);
   l->setGeometry(place);
-  if (sized_to_text) l->adjustSize();
   return l;
 }
 
@@ -69,6 +68,8 @@ zanbo_form::zanbo_form(QWidget* parent)
   build_menus();
   sound_ = std::make_unique<sound_player>();
   add_keys();
+  // Last of the building: the typeface is chosen on a second thread while the rest is made.
+  set_label_fonts();
   Timer1.setTimerType(Qt::PreciseTimer);
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
@@ -89,13 +90,12 @@ void zanbo_form::build_controls() {
   setCentralWidget(client);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  label1_ = make_label(client, "label1", QStringLiteral("Следующие:"), {148, 8, 79, 16}, true);
-  player_label_[0] = make_label(client, "player_label0", QStringLiteral("Игрок"), {38, 24, 39, 16}, true);
-  player_label_[1] =
-      make_label(client, "player_label1", QStringLiteral("Победитель"), {280, 24, 80, 16}, true);
+  label1_ = make_label(client, "label1", QStringLiteral("Следующие:"), {148, 8, 79, 16});
+  player_label_[0] = make_label(client, "player_label0", QStringLiteral("Игрок"), {38, 24, 39, 16});
+  player_label_[1] = make_label(client, "player_label1", QStringLiteral("Победитель"), {280, 24, 80, 16});
   const auto right = Qt::AlignRight | Qt::AlignVCenter;
-  score_label_[0] = make_label(client, "score_label0", QString(), {15, 48, 90, 16}, false, right);
-  score_label_[1] = make_label(client, "score_label1", QString(), {272, 48, 90, 16}, false, right);
+  score_label_[0] = make_label(client, "score_label0", QString(), {15, 48, 90, 16}, right);
+  score_label_[1] = make_label(client, "score_label1", QString(), {272, 48, 90, 16}, right);
 
   for (int i = 0; i < 3; ++i) {
     next_color_[i] = new picture_cell(i, client);
@@ -117,6 +117,13 @@ void zanbo_form::build_controls() {
     });
     field_[k] = c;
   }
+}
+
+void zanbo_form::set_label_fonts() {
+  for (QLabel* l : {label1_, player_label_[0], player_label_[1], score_label_[0], score_label_[1]})
+    l->setFont(label_font());
+  // The three captions are as wide as their text; the scores keep their boxes.
+  for (QLabel* l : {label1_, player_label_[0], player_label_[1]}) l->adjustSize();
 }
 
 void zanbo_form::build_menus() {

@@ -83,6 +83,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
 
   void build_controls();
   void build_menus();
+  void set_label_fonts();
   void add_keys();
   void Form_Load();
   void initgame();
