@@ -14,6 +14,7 @@ presses=${3:-20}
 probe=${4:+$(readlink -f "$4")}
 
 xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
+layout_measure "$prog" || { echo "the layout could not be read from the program" >&2; exit 1; }
 pulse_start "$work/pulse.log" || exit 1
 python3 "$here/press_to_sound.py" record "$work/monitor.raw" "$work/times" zanbo_null.monitor &
 rec_pid=$!
