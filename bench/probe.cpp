@@ -95,6 +95,8 @@ void print_first_frame(std::int64_t main_ns) {
   print_value("first_frame_since_main_ms", double(now - main_ns) / 1e6);
   if (const char* t0 = std::getenv("ZANBO_BENCH_T0_NS"))
     print_value("first_frame_since_exec_ms", double(now - std::atoll(t0)) / 1e6);
+  // Every thread's CPU time so far: work done beside the main thread is still work.
+  print_value("first_frame_cpu_ms", cpu_ms());
   std::fflush(stdout);
 }
 

@@ -52,7 +52,7 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   # One run of each first, unmeasured: it writes the program's two files and warms the caches.
   probe zanbo first-frame >/dev/null
   probe bare first-frame >/dev/null
-  declare -A wall=() since_exec=() since_main=() rss=()
+  declare -A wall=() since_exec=() since_main=() rss=() cpu=()
   for i in $(seq "$runs"); do
     # Alternate which goes first, so neither always runs on the other's warm-up.
     if [ $((i % 2)) -eq 1 ]; then order="zanbo bare"; else order="bare zanbo"; fi
@@ -62,6 +62,7 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
       since_exec[$name]+=" $(value first_frame_since_exec_ms "$out")"
       since_main[$name]+=" $(value first_frame_since_main_ms "$out")"
       rss[$name]+=" $(value maxrss_kb "$out")"
+      cpu[$name]+=" $(value first_frame_cpu_ms "$out")"
     done
   done
   for name in zanbo bare; do
@@ -73,10 +74,14 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   row "start to first frame shown (ms)" "$(median "${since_exec[zanbo]}")" "$(median "${since_exec[bare]}")" 1.1
   row "main() to first frame shown (ms)" "$(median "${since_main[zanbo]}")" "$(median "${since_main[bare]}")" 1.1
   row "start, first frame and exit (ms)" "$(median "${wall[zanbo]}")" "$(median "${wall[bare]}")" 1.2
+  awk -v l="CPU time to first frame (ms)" -v o="$(median "${cpu[zanbo]}")" -v b="$(median "${cpu[bare]}")" 'BEGIN {
+    printf "  %-34s %10.1f %10.1f %8.3f   (no target)\n", l, o, b, o / b }'
   row "peak resident memory (kB)" "$(median "${rss[zanbo]}")" "$(median "${rss[bare]}")" 1.2
   echo "  (shown: the runner's clock from just before fork up to the first frame handed to X, read"
   echo "   inside the probe, the start-up figure; wall: the same clock to the exit reaped, which for"
-  echo "   ours includes writing the settings at exit, flushed to the disk, that the bare window has not)"
+  echo "   ours includes writing the settings at exit, flushed to the disk, that the bare window has not;"
+  echo "   CPU: every thread's user and system time from the start to the first frame, which for ours"
+  echo "   includes the font list read on a second thread while the window is built)"
 
   echo
   echo "== idle, ${idle_seconds} s after start-up settled (ours with a ball selected and blinking)"
