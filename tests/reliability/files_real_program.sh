@@ -43,8 +43,9 @@ start() {
     (cd "$dir" && QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec strace -f -qq -e trace=open,openat,openat2 -o "$dir/trace" "$prog") \
       >>"$dir/output.log" 2>&1 &
     runner=$!
-    await pgrep -P "$runner" >/dev/null || fail "$dir: the program did not start under strace"
-    game=$(pgrep -P "$runner")
+    # By name: strace forks short-lived children of its own first, to learn what ptrace can do.
+    await pgrep -x -P "$runner" "$(basename "$prog")" >/dev/null || fail "$dir: the program did not start under strace"
+    game=$(pgrep -x -P "$runner" "$(basename "$prog")") || fail "$dir: the program is gone under strace"
   else
     (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$dir/output.log" 2>&1 &
     runner=$!
