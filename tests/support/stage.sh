@@ -37,7 +37,23 @@ as_user=()
 if [ "$stage_kind" = namespace ]; then
   # Seen by tests that need to know nothing else of the machine's runs beside them (Orca).
   export ZANBO_OWN_PIDS=1
+  # A checkout or a build under /tmp stays in sight: its top folder there is held open, and bound
+  # back into the stage's own /tmp once that is mounted.
+  kept=() kept_fds=()
+  for p in "$(cd "$(dirname "$0")/../.." && pwd -P)" "$(pwd -P)"; do
+    case $p in /tmp/?*) rest=${p#/tmp/} ;; *) continue ;; esac
+    top=/tmp/${rest%%/*}
+    [[ " ${kept[*]} " == *" $top "* ]] && continue
+    exec {fd}<"$top" || exit 1
+    kept+=("$top") kept_fds+=("$fd")
+  done
   mount -t tmpfs -o mode=1777,nosuid,nodev zanbo-tmp /tmp || exit 1
+  for i in "${!kept[@]}"; do
+    fd=${kept_fds[$i]}
+    # (not canonicalized: mount would read the link as a path, into the new, empty /tmp)
+    mkdir -p "${kept[$i]}" && mount --no-canonicalize --bind "/proc/self/fd/$fd" "${kept[$i]}" || exit 1
+    exec {fd}<&-
+  done
   # X servers write their compiled keymap there named by display number, and with a /tmp of its own
   # every test's display is :0.
   if [ -d /var/lib/xkb ]; then mount -t tmpfs -o mode=755,nosuid,nodev zanbo-xkb /var/lib/xkb || exit 1; fi
