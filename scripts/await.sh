@@ -71,6 +71,9 @@ await_wm() {
   return 1
 }
 
+# window_focused WIN: window WIN has the keyboard focus.
+window_focused() { [ "$(timeout 5 xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+
 # window_named PID NAME: prints the id of a visible window of process PID named exactly NAME; fails
 # when there is none. (Names are compared here: a search by name does not see the names of Qt's
 # popup windows, and may report a window that has just been unmapped.)

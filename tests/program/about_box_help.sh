@@ -34,8 +34,7 @@ box=$(wait_for 'О программе')
 
 # Tab moves the focus from OK to "Справка"; Enter presses it: the help opens, the box stays. The box
 # takes keys once it has the keyboard focus.
-box_focused() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$box" ]; }
-await box_focused || fail "the about box did not take the keyboard focus"
+await window_focused "$box" || fail "the about box did not take the keyboard focus"
 x key Tab Return
 help=$(wait_for 'Справка: ')
 x windowmove --sync "$help" 640 40
@@ -44,12 +43,11 @@ x search --onlyvisible --name '^О программе' >/dev/null || fail "the a
 # Keys into the help window while the box is open: End scrolls to the end of the document. A press
 # into the help gives it the focus; End then moves its view, seen as the window's picture changing.
 eval "$(x getwindowgeometry --shell "$help" | sed 's/^/help_/')"
-help_focused() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$help" ]; }
 help_shows_text() { shot "$help" "$work/before.png" && [ "$(differing_pixels "$work/before.png" "$work/blank.png")" != 0 ]; }
 convert -size "${help_WIDTH}x${help_HEIGHT}" xc:white "$work/blank.png"
 await help_shows_text || fail "the help window shows nothing"
 x mousemove $((help_X + 200)) $((help_Y + 200)) click 1
-await help_focused || fail "a press into the help window did not give it the focus"
+await window_focused "$help" || fail "a press into the help window did not give it the focus"
 shot "$help" "$work/before.png"
 x key End
 view_moved() {

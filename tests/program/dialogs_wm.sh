@@ -69,8 +69,7 @@ names=$(await_window "$pid" '^Введите имя игрока') || fail "no n
 await xprop -id "$names" _NET_WM_ALLOWED_ACTIONS >/dev/null
 check_hints "$names" "the name dialog"
 xdotool windowfocus "$names" 2>/dev/null || true
-names_focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$names" ]; }
-await names_focused || fail "the name dialog did not take the keyboard"
+await window_focused "$names" || fail "the name dialog did not take the keyboard"
 xdotool type --delay 30 'Пётр'
 if [ "$wm" != openbox ]; then
   xdotool key Return

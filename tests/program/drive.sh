@@ -69,8 +69,7 @@ wait_dialog() {
   local w
   w=$(game_window "$1")
   x windowfocus "$w" 2>/dev/null || true
-  focused_on() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-  await focused_on "$w"
+  await window_focused "$w"
 }
 
 # wait_gone TITLE: waits until the current game shows no window of that name.

@@ -36,8 +36,7 @@ game_start "$dir"
 # focus WINDOW: gives WINDOW the keyboard and waits until the X server says it has it.
 focus() {
   x windowfocus "$1"
-  has_focus() { [ "$(x getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-  await has_focus "$1" || fail "window $1 did not take the keyboard"
+  await window_focused "$1" || fail "window $1 did not take the keyboard"
 }
 focus_main() { focus "${G_WIN[0]}"; }
 # key_then_window KEYS TITLE WHAT: the keys bring up the window called TITLE.

@@ -59,6 +59,14 @@ frame_of() {
 
 # Waits until window $1 has frame extents and its frame has stood still for half a second; prints
 # frame_of. The first place seen goes to the file first_seen.
+# frame_left WIN "X Y": the frame of WIN is somewhere other than X, Y.
+frame_left() {
+  local now fx fy
+  now=$(frame_of "$1") || return 1
+  read -r fx fy _ <<<"$now"
+  [ "$fx $fy" != "$2" ]
+}
+
 settled_frame() {
   local last="" now same=0
   rm -f "$work/first_seen"
@@ -107,7 +115,8 @@ one_start() {
       wmctrl) wmctrl -i -r "$win" -e "0,$2,$3,-1,-1" ;;
     esac
     local moved
-    sleep 0.2
+    # Once the frame has left its place, it settles where it goes; a refused move is caught below.
+    await frame_left "$win" "$x $y" || true
     moved=$(settled_frame "$win") || fail "start $n: the frame never settled after the move"
     read -r x y _ <<<"$moved"
     [ "$x $y" != "$(px "$read_x") $(px "$read_y")" ] || fail "start $n: $how did not move the window"

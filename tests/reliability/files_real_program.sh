@@ -102,8 +102,9 @@ board_menu 0 Down Down Return || fail "lock FIFO: the game menu did not open"
 t0=$(now_ms)
 await_named "Введите имя игрока"
 echo "lock FIFO: the name dialog showed $(($(now_ms) - t0)) ms after the game end"
-x windowfocus --sync "$(named "Введите имя игрока")" 2>/dev/null || true
-sleep 0.2
+dialog=$(named "Введите имя игрока")
+x windowfocus --sync "$dialog" 2>/dev/null || true
+await window_focused "$dialog" || fail "lock FIFO: the name dialog did not take the keyboard"
 x type --delay 20 "Fifo"
 x key Return
 await_named "Таблица победителей"
