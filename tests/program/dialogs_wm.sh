@@ -13,12 +13,8 @@ prog=$(readlink -f "$1")
 wm=$2
 work=$(mktemp -d)
 pid=""
-trap 'kill $pid 2>/dev/null || true; kill $wm_pid 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.log; do [ -s "$f" ] && { echo "---- $f"; tail -n 20 "$f"; }; done
-  exit 1
-}
+trap 'wm_end "$pid"; rm -rf "$work"' EXIT
+fail() { wm_fail "$work" "$*"; }
 mkdir -p "$work/game"
 wm_display "$work" || fail "Xvfb did not start"
 case $wm in openbox | icewm) ;; *) fail "unknown window manager $wm" ;; esac

@@ -15,14 +15,8 @@ wm=$2
 starts=${3:-30}
 work=$(mktemp -d)
 pid=""
-# The window manager is waited for before its display goes: one left without it may hang there.
-trap 'end_processes "$pid" "$wm_pid"; xvfb_stop; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL ($wm): $*"
-  for f in "$work"/*.log; do [ -s "$f" ] && { echo "---- $f"; tail -n 20 "$f"; }; done
-  exit 1
-}
+trap 'wm_end "$pid"; rm -rf "$work"' EXIT
+fail() { wm_fail "$work" "($wm) $*"; }
 
 # A number of twips to the nearest pixel, as the program rounds it.
 px() {

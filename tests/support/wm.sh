@@ -5,6 +5,9 @@
 #   wm_start WM LOG   starts WM (openbox, xfwm4, icewm or fluxbox) with its output to LOG, without
 #                     the session, panels or compositing it would start for a desktop; sets wm_pid and
 #                     waits until it manages windows. Fails for another name or one that never comes up.
+#   wm_end PID...     ends the program's processes PID..., then the window manager, then the display:
+#                     a window manager left without its display may hang there
+#   wm_fail WORK TEXT says TEXT as the test's failure, with the end of every log in WORK, and ends it
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 wm_pid=""
 
@@ -26,4 +29,16 @@ wm_start() {
   esac
   wm_pid=$!
   await_wm
+}
+
+wm_end() {
+  end_processes "$@" "$wm_pid"
+  xvfb_stop
+}
+
+wm_fail() {
+  local f
+  echo "FAIL: $2"
+  for f in "$1"/*.log; do [ -s "$f" ] && { echo "---- $f"; tail -n 20 "$f"; }; done
+  exit 1
 }
