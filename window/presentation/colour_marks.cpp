@@ -12,17 +12,17 @@ struct colour_mark {
   mark_shape shape;
 };
 
-// Colours that come close under one colour-vision deficiency or in grey (red and green, red and brown,
-// green and yellow, green and cyan, cyan and yellow, blue and magenta, red and magenta) get shapes
-// that differ in more than a turn or a size.
+// Colours that come close under a colour-vision deficiency or in grey, and whose marks have the same
+// tone (red, blue and brown light; green, magenta, cyan and yellow dark), get shapes that overlap little:
+// what tells them apart is where the mark is, not its outline alone.
 constexpr std::array<colour_mark, colours> marks{{
     {red, mark_shape::plus},
     {green, mark_shape::triangle},
     {blue, mark_shape::cross},
-    {magenta, mark_shape::dot},
-    {cyan, mark_shape::bar},
-    {brown, mark_shape::square},
-    {yellow, mark_shape::ring},
+    {magenta, mark_shape::frame},
+    {cyan, mark_shape::bar_across},
+    {brown, mark_shape::ring},
+    {yellow, mark_shape::bar_upright},
 }};
 
 constexpr bool in_colour_order() {
@@ -69,12 +69,12 @@ double mark_distance(mark_shape shape, double x, double y) {
     }
     case mark_shape::triangle:
       return triangle(x, y, 0.45);
-    case mark_shape::dot:
-      return std::hypot(x, y) - 0.33;
-    case mark_shape::bar:
+    case mark_shape::frame:
+      return std::abs(box(x, y, 0.34, 0.34)) - stroke;
+    case mark_shape::bar_across:
       return box(x, y, 0.5, 0.14);
-    case mark_shape::square:
-      return box(x, y, 0.29, 0.29);
+    case mark_shape::bar_upright:
+      return box(x, y, 0.14, 0.5);
     case mark_shape::ring:
       return std::abs(std::hypot(x, y) - 0.36) - stroke;
     case mark_shape::none:
