@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "window/presentation/colour_marks.h"
@@ -294,6 +297,32 @@ TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
     EXPECT_GE(blended, 1) << scale;
     EXPECT_LE(blended, 4) << scale;
     EXPECT_NEAR(dark + blended, 0.28 * 15.5 * scale, 2.5) << scale;
+  }
+}
+
+TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
+  const struct {
+    mark_shape shape;
+    const char* words;
+  } names[] = {
+      {mark_shape::plus, "прямой крестик"},    {mark_shape::triangle, "треугольник"},
+      {mark_shape::cross, "косой крестик"},    {mark_shape::frame, "пустой квадрат"},
+      {mark_shape::bar_across, "поперечная черта"}, {mark_shape::ring, "кольцо"},
+      {mark_shape::bar_upright, "стоячая черта"},
+  };
+  const char* const colour_rows[] = {"Красный", "Зелёный", "Синий", "Фиолетовый", "Голубой", "Коричневый", "Жёлтый"};
+  std::ifstream in(ZANBO_HELP_SOURCE);
+  ASSERT_TRUE(in) << ZANBO_HELP_SOURCE;
+  const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (int c = 1; c <= colours; ++c) {
+    const std::string start = std::string("<tr><td>") + colour_rows[c - 1] + "</td>";
+    const std::size_t at = help.find(start);
+    ASSERT_NE(at, std::string::npos) << colour_rows[c - 1];
+    const std::string row = help.substr(at, help.find("</tr>", at) - at);
+    for (const auto& n : names)
+      EXPECT_EQ(row.find(n.words) != std::string::npos, n.shape == mark_of(c)) << row << " / " << n.words;
+    const bool light = red(mark_tone(c)) > 128;
+    EXPECT_NE(row.find(light ? "светл" : "тёмн"), std::string::npos) << row;
   }
 }
 
