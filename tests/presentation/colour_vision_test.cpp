@@ -46,7 +46,8 @@ double linear(int channel) {
 lab seen(std::uint32_t pixel, const matrix& m) {
   const double in[3] = {linear((pixel >> 16) & 0xFF), linear((pixel >> 8) & 0xFF), linear(pixel & 0xFF)};
   double c[3];
-  for (int i = 0; i < 3; ++i) c[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
+  for (int i = 0; i < 3; ++i)
+    c[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
   // sRGB primaries, D65 white.
   const double x = (0.4124 * c[0] + 0.3576 * c[1] + 0.1805 * c[2]) / 0.95047;
   const double y = 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
@@ -130,6 +131,10 @@ void print(const vision& v, colour_marks marks, const std::vector<pair_result>& 
   for (const auto& r : results)
     std::printf("  %-7s / %-7s  clearly different over %6.1f px (%s), mean dE %5.1f\n", colour_names[r.a],
                 colour_names[r.b], r.area, r.where.c_str(), r.mean);
+  std::printf("  nearly the same ball:");
+  for (const auto& r : results)
+    if (r.area < margin_area) std::printf(" %s/%s (%.1f px)", colour_names[r.a], colour_names[r.b], r.area);
+  std::printf("\n");
 }
 
 const pair_result& find(const std::vector<pair_result>& results, int a, int b) {
@@ -144,8 +149,8 @@ TEST(ColourVision, WithoutMarksTheKnownConfusionsLookAlike) {
     const char* vision;
     int a, b;
   } confused[] = {
-      {"protanopia", red, brown},   {"protanopia", green, yellow}, {"deuteranopia", red, green},
-      {"tritanopia", green, cyan},  {"grey", cyan, yellow},        {"grey", red, magenta},
+      {"protanopia", red, brown},  {"protanopia", green, yellow}, {"deuteranopia", red, green},
+      {"tritanopia", green, cyan}, {"grey", cyan, yellow},        {"grey", red, magenta},
   };
   for (const auto& v : visions) {
     const auto results = compare_all(v, colour_marks::off);

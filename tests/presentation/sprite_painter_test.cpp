@@ -256,17 +256,19 @@ TEST(SpritePainter, EachBallCarriesItsColoursShapeCentredAndToItsSize) {
   // smoothed edge; the pixels wholly inside the shape are changed (all but those under the highlight).
   for (double scale : {1.0, 2.0, 3.0}) {
     for (int sprite = 1; sprite < sprite_count; ++sprite) {
-      const rgb_image plain = paint_sprite(sprite, scale), marked = paint_sprite(sprite, scale, colour_marks::on);
+      const rgb_image plain = paint_sprite(sprite, scale),
+                      marked = paint_sprite(sprite, scale, colour_marks::on);
       const mark_shape shape = mark_of(colour_of_sprite(sprite));
       const double r = ball_diameter(sprite) / 2.0;
       int stray = 0, inside = 0, unchanged_inside = 0;
       for (int y = 0; y < plain.height; ++y) {
         for (int x = 0; x < plain.width; ++x) {
           const std::uint32_t p = plain.at(x, y), q = marked.at(x, y);
-          const int change = std::max({std::abs(red(p) - red(q)), std::abs(green(p) - green(q)),
-                                       std::abs(blue(p) - blue(q))});
-          const double d = mark_distance(shape, ((x + 0.5) / scale - 20.5) / r, ((y + 0.5) / scale - 20.5) / r) *
-                           r * scale;  // device pixels
+          const int change = std::max(
+              {std::abs(red(p) - red(q)), std::abs(green(p) - green(q)), std::abs(blue(p) - blue(q))});
+          const double d =
+              mark_distance(shape, ((x + 0.5) / scale - 20.5) / r, ((y + 0.5) / scale - 20.5) / r) * r *
+              scale;  // device pixels
           stray += change > 100 && d > 0.5;
           if (d < -0.5) ++inside, unchanged_inside += change <= 100;
         }
@@ -282,7 +284,8 @@ TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
   // Across the upright bar of the yellow ball, through its middle: ball, a blended pixel or two, the
   // dark mark, and back, at every scale.
   for (double scale : {1.0, 2.0, 3.0, 4.0}) {
-    const rgb_image plain = paint_sprite(yellow, scale), marked = paint_sprite(yellow, scale, colour_marks::on);
+    const rgb_image plain = paint_sprite(yellow, scale),
+                    marked = paint_sprite(yellow, scale, colour_marks::on);
     const int y = static_cast<int>(std::floor(20.5 * scale));
     int blended = 0, dark = 0;
     for (int x = 0; x < plain.width; ++x) {
@@ -305,12 +308,13 @@ TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
     mark_shape shape;
     const char* words;
   } names[] = {
-      {mark_shape::plus, "прямой крестик"},    {mark_shape::triangle, "треугольник"},
-      {mark_shape::cross, "косой крестик"},    {mark_shape::frame, "пустой квадрат"},
+      {mark_shape::plus, "прямой крестик"},         {mark_shape::triangle, "треугольник"},
+      {mark_shape::cross, "косой крестик"},         {mark_shape::frame, "пустой квадрат"},
       {mark_shape::bar_across, "поперечная черта"}, {mark_shape::ring, "кольцо"},
       {mark_shape::bar_upright, "стоячая черта"},
   };
-  const char* const colour_rows[] = {"Красный", "Зелёный", "Синий", "Фиолетовый", "Голубой", "Коричневый", "Жёлтый"};
+  const char* const colour_rows[] = {"Красный", "Зелёный",    "Синий", "Фиолетовый",
+                                     "Голубой", "Коричневый", "Жёлтый"};
   std::ifstream in(ZANBO_HELP_SOURCE);
   ASSERT_TRUE(in) << ZANBO_HELP_SOURCE;
   const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -158,7 +158,9 @@ std::uint32_t ball_highlight_colour(int colour) {
   return colour >= 1 && colour <= colours ? palette[colour - 1].highlight : 0;
 }
 
-std::uint32_t mark_tone(int colour) { return colour >= 1 && colour <= colours ? palette[colour - 1].mark : 0; }
+std::uint32_t mark_tone(int colour) {
+  return colour >= 1 && colour <= colours ? palette[colour - 1].mark : 0;
+}
 
 int ball_diameter(int sprite) {
   switch (size_of_sprite(sprite)) {
