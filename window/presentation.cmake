@@ -1,5 +1,7 @@
 # The sprite painter (plain C++), and the Qt layer over it: pixmaps, icon, sounds, help viewer.
 add_library(zanbo_sprites STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/colour_marks.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/colour_marks.h
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprite_painter.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprite_painter.h)
 target_include_directories(zanbo_sprites PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Usage: desktop_start.sh BUILD_DIR PREFIX BINDIR DATA_DIR VERSION FIXTURES
+# Usage: desktop_start.sh BUILD_DIR PREFIX BINDIR DATA_DIR VERSION FIXTURES SCREEN_CHECK
 # Installs the build into a temporary DESTDIR and starts the installed program as the desktop menu
 # does (the Exec line of the installed entry, found through PATH, run in the home folder) under a
 # private Xvfb, with HOME and XDG_DATA_HOME in temporary folders. Checks that the files go to the
 # data folder, that old files in the home folder are carried over once and never overwritten, that
-# a start without the option keeps using the working directory, and the command line's answers.
+# a start without the option keeps using the working directory, and the command line's answers; and
+# that the entry's second action starts the game with the colours' marks, in the data folder too.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 build=$(readlink -f "$1")
@@ -13,6 +14,7 @@ bindir=$3
 data_dir=$4
 version=$5
 fixtures=$(readlink -f "$6")
+checker=$(readlink -f "$7")
 work=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
@@ -67,6 +69,7 @@ run_game() {
   pid=$!
   board_window "$pid" ||
     fail "the window did not appear$(kill -0 "$pid" 2>/dev/null || echo ': the program ended first')"
+  ${on_window:-true}
   # "Игра", then its last item "Выход" (no window manager: frame = client).
   board_quit || fail "the menu did not open"
   await_exit "$pid" || fail "the program did not quit through its menu"
@@ -142,4 +145,27 @@ run_game "$home" HOME="$home" XDG_DATA_HOME="$work/xdg5" -- "${menu_command[@]}"
 [ -f "$home/winzanbo.tbl" ] && [ -f "$home/winzanbo.ini" ] || fail "no files in the starting folder"
 grep -q "папка $work/xdg5/winzanbo недоступна" "$work/output.log" || fail "no word of the data folder's fault"
 echo "menu start, data folder impossible: files in the starting folder"
+
+# 6. The second action, for players who do not tell every colour apart: its Exec line is the main
+#    entry's with --marks, and the game it starts shows the marked balls (read as the painter draws
+#    them with marks), keeping its files in the data folder.
+grep -qx 'Actions=marks;' "$desktop" || fail "the entry lists no action 'marks'"
+action() { sed -n '/^\[Desktop Action marks\]/,/^\[/s/^'"$1"'=//p' "$desktop"; }
+[ "$(action 'Name\[ru\]')" = "Игра Zanbo с метками цветов" ] || fail "the action is named '$(action 'Name\[ru\]')'"
+read -r -a action_command <<<"$(action Exec)"
+[ "${action_command[*]}" = "${menu_command[*]} --marks" ] || fail "the action runs '${action_command[*]}'"
+printf '#!/bin/sh\nexec %q "$@" marks\n' "$checker" >"$work/check_marked"
+chmod +x "$work/check_marked"
+board_checker="$work/check_marked"
+marked_balls() {
+  board_read || fail "the action's game shows a cell that is no marked sprite: ${board_cells[*]}"
+  [ "$(board_balls)" -eq 5 ] || fail "the action's game shows $(board_balls) marked balls: ${board_cells[*]}"
+}
+home="$work/home6"
+mkdir -p "$home"
+on_window=marked_balls run_game "$home" HOME="$home" XDG_DATA_HOME="$work/xdg6" -- "${action_command[@]}"
+[ -f "$work/xdg6/winzanbo/winzanbo.tbl" ] && [ -f "$work/xdg6/winzanbo/winzanbo.ini" ] ||
+  fail "the action's game left no files in its data folder"
+no_game_files "$home"
+echo "the action «$(action 'Name\[ru\]')»: five marked balls, files in the data folder"
 echo "desktop start: ok"

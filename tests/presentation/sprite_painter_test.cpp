@@ -1,10 +1,16 @@
 // The sprites as pixels: the bevelled tile, the balls' size, colours, light and rim, at several scales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "window/presentation/colour_marks.h"
 #include "window/presentation/sprite_painter.h"
 
 namespace zanbo {
@@ -115,17 +121,20 @@ TEST(SpritePainter, OutsideTheBallEverySpriteIsTheTile) {
   }
 }
 
+struct spot_case {
+  int sprite;
+  int x, y;  // where the spot shows its own colour
+  std::uint32_t spot;
+};
+
+const spot_case spots[] = {
+    {1, 15, 16, 0xFFB7B7}, {8, 16, 17, 0xFFB7B7}, {15, 17, 17, 0xFFB7B7},
+    {6, 15, 16, 0xFFD9CC}, {13, 16, 17, 0xFFD9CC}, {20, 17, 17, 0xFFD9CC},
+    {3, 15, 16, 0xB7B7FF}, {14, 16, 17, 0xFFFFB7},
+};
+
 TEST(SpritePainter, HighlightSpotUpAndLeftOfTheCentre) {
-  const struct {
-    int sprite;
-    int x, y;  // where the spot shows its own colour
-    std::uint32_t spot;
-  } cases[] = {
-      {1, 15, 16, 0xFFB7B7}, {8, 16, 17, 0xFFB7B7}, {15, 17, 17, 0xFFB7B7},
-      {6, 15, 16, 0xFFD9CC}, {13, 16, 17, 0xFFD9CC}, {20, 17, 17, 0xFFD9CC},
-      {3, 15, 16, 0xB7B7FF}, {14, 16, 17, 0xFFFFB7},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : spots) {
     const rgb_image img = paint_sprite(c.sprite, 1);
     EXPECT_EQ(img.at(c.x, c.y), c.spot) << "sprite " << c.sprite;
     // It is a small spot: three pixels further towards the centre the ball's own colour is back.
@@ -210,6 +219,115 @@ TEST(SpritePainter, IconIsABallOnATileAtEverySize) {
   }
   EXPECT_EQ(paint_icon(0).width, 0);
   EXPECT_TRUE(paint_icon(-5).pixels.empty());
+}
+
+// Where a marked sprite differs from the plain one, in device pixels.
+std::vector<bool> mark_mask(int sprite, double scale) {
+  const rgb_image plain = paint_sprite(sprite, scale), marked = paint_sprite(sprite, scale, colour_marks::on);
+  std::vector<bool> mask(plain.pixels.size());
+  for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = plain.pixels[i] != marked.pixels[i];
+  return mask;
+}
+
+TEST(SpritePainter, MarksLeaveTheTileTheRimAndTheOuterShadingAlone) {
+  for (double scale : {1.0, 1.5, 2.0, 3.0}) {
+    const int side = sprite_device_side(scale);
+    EXPECT_EQ(paint_sprite(0, scale, colour_marks::on).pixels, paint_sprite(0, scale).pixels) << scale;
+    for (int sprite = 1; sprite < sprite_count; ++sprite) {
+      const std::vector<bool> mask = mark_mask(sprite, scale);
+      const double r = ball_diameter(sprite) / 2.0;
+      int outside = 0;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+          outside += mask[static_cast<std::size_t>(y) * side + x] &&
+                     std::hypot((x + 0.5) / scale - 20.5, (y + 0.5) / scale - 20.5) > 0.65 * r;
+      EXPECT_EQ(outside, 0) << "sprite " << sprite << " scale " << scale;
+    }
+  }
+}
+
+TEST(SpritePainter, MarksKeepTheHighlight) {
+  for (const auto& c : spots)
+    EXPECT_EQ(paint_sprite(c.sprite, 1, colour_marks::on).at(c.x, c.y), c.spot) << "sprite " << c.sprite;
+}
+
+TEST(SpritePainter, EachBallCarriesItsColoursShapeCentredAndToItsSize) {
+  // Pixels the mark changes strongly lie on its colour's shape, grown by half a device pixel for the
+  // smoothed edge; the pixels wholly inside the shape are changed (all but those under the highlight).
+  for (double scale : {1.0, 2.0, 3.0}) {
+    for (int sprite = 1; sprite < sprite_count; ++sprite) {
+      const rgb_image plain = paint_sprite(sprite, scale),
+                      marked = paint_sprite(sprite, scale, colour_marks::on);
+      const mark_shape shape = mark_of(colour_of_sprite(sprite));
+      const double r = ball_diameter(sprite) / 2.0;
+      int stray = 0, inside = 0, unchanged_inside = 0;
+      for (int y = 0; y < plain.height; ++y) {
+        for (int x = 0; x < plain.width; ++x) {
+          const std::uint32_t p = plain.at(x, y), q = marked.at(x, y);
+          const int change = std::max(
+              {std::abs(red(p) - red(q)), std::abs(green(p) - green(q)), std::abs(blue(p) - blue(q))});
+          const double d =
+              mark_distance(shape, ((x + 0.5) / scale - 20.5) / r, ((y + 0.5) / scale - 20.5) / r) * r *
+              scale;  // device pixels
+          stray += change > 100 && d > 0.5;
+          if (d < -0.5) ++inside, unchanged_inside += change <= 100;
+        }
+      }
+      EXPECT_EQ(stray, 0) << "sprite " << sprite << " scale " << scale;
+      EXPECT_GT(inside, 0) << "sprite " << sprite << " scale " << scale;
+      EXPECT_LE(unchanged_inside, inside / 4) << "sprite " << sprite << " scale " << scale;
+    }
+  }
+}
+
+TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
+  // Across the upright bar of the yellow ball, through its middle: ball, a blended pixel or two, the
+  // dark mark, and back, at every scale.
+  for (double scale : {1.0, 2.0, 3.0, 4.0}) {
+    const rgb_image plain = paint_sprite(yellow, scale),
+                    marked = paint_sprite(yellow, scale, colour_marks::on);
+    const int y = static_cast<int>(std::floor(20.5 * scale));
+    int blended = 0, dark = 0;
+    for (int x = 0; x < plain.width; ++x) {
+      const std::uint32_t p = marked.at(x, y);
+      if (p == plain.at(x, y)) continue;
+      if (red(p) <= red(mark_tone(yellow)) + 1) {
+        ++dark;
+      } else {
+        ++blended;
+      }
+    }
+    EXPECT_GE(blended, 1) << scale;
+    EXPECT_LE(blended, 4) << scale;
+    EXPECT_NEAR(dark + blended, 0.28 * 15.5 * scale, 2.5) << scale;
+  }
+}
+
+TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
+  const struct {
+    mark_shape shape;
+    const char* words;
+  } names[] = {
+      {mark_shape::plus, "прямой крестик"},         {mark_shape::triangle, "треугольник"},
+      {mark_shape::cross, "косой крестик"},         {mark_shape::frame, "пустой квадрат"},
+      {mark_shape::bar_across, "поперечная черта"}, {mark_shape::ring, "кольцо"},
+      {mark_shape::bar_upright, "стоячая черта"},
+  };
+  const char* const colour_rows[] = {"Красный", "Зелёный",    "Синий", "Фиолетовый",
+                                     "Голубой", "Коричневый", "Жёлтый"};
+  std::ifstream in(ZANBO_HELP_SOURCE);
+  ASSERT_TRUE(in) << ZANBO_HELP_SOURCE;
+  const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (int c = 1; c <= colours; ++c) {
+    const std::string start = std::string("<tr><td>") + colour_rows[c - 1] + "</td>";
+    const std::size_t at = help.find(start);
+    ASSERT_NE(at, std::string::npos) << colour_rows[c - 1];
+    const std::string row = help.substr(at, help.find("</tr>", at) - at);
+    for (const auto& n : names)
+      EXPECT_EQ(row.find(n.words) != std::string::npos, n.shape == mark_of(c)) << row << " / " << n.words;
+    const bool light = red(mark_tone(c)) > 128;
+    EXPECT_NE(row.find(light ? "светл" : "тёмн"), std::string::npos) << row;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,23 @@ TEST(SpritePixmap, ACachedPixmapBelongsToItsRatio) {
   EXPECT_EQ(sprite_pixmap(2, 1).toImage().pixel(20, 20) & 0xFFFFFFu, 0x00CA00u);
 }
 
+TEST(SpritePixmap, TheMarksChosenAreTheMarksShown) {
+  // Asked for plain first, so a cache that forgot the choice would hand the plain picture back.
+  for (qreal dpr : {1.0, 2.0}) {
+    const QImage plain = sprite_pixmap(5, dpr).toImage();
+    set_sprite_marks(colour_marks::on);
+    const QImage marked = sprite_pixmap(5, dpr).toImage();
+    set_sprite_marks(colour_marks::off);
+    const QImage again = sprite_pixmap(5, dpr).toImage();
+    const rgb_image want = paint_sprite(5, dpr, colour_marks::on);
+    const int c = want.width / 2;
+    EXPECT_EQ(marked.pixel(c, c) & 0xFFFFFFu, want.at(c, c)) << dpr;
+    EXPECT_NE(marked.pixel(c, c), plain.pixel(c, c)) << dpr;
+    EXPECT_EQ(again, plain) << dpr;
+  }
+  EXPECT_EQ(sprite_marks(), colour_marks::off);
+}
+
 TEST(AppIcon, CarriesEverySizeAndTheWindowsThirtyTwo) {
   const QIcon icon = app_icon();
   const QList<QSize> sizes = icon.availableSizes();

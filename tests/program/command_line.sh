@@ -27,6 +27,9 @@ check() {
 }
 check "--help" 0 out '^Использование: winzanbo'
 check "-h" 0 out '--data-folder +хранить таблицу победителей'
+check "-h" 0 out '--marks +метить шары каждого цвета своим знаком'
+# --marks is an option of its own, not a stray argument, also beside the others.
+check "--marks --data-folder --help" 0 out '^Использование'
 check "--version" 0 out '^winzanbo [0-9]+\.[0-9]+$'
 check "--no-such-option" 2 err 'неизвестный параметр «--no-such-option»'
 check "stray" 2 err 'лишний аргумент «stray»'

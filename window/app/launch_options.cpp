@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "window/presentation/sprites.h"
 #include "window/version.h"
 
 namespace zanbo {
@@ -83,7 +84,9 @@ launch_request read_command_line(const QStringList& arguments) {
                                    "  -h, --help       показать эти параметры и выйти\n"
                                    "  -v, --version    показать версию и выйти\n"
                                    "  --data-folder    хранить таблицу победителей и настройки в %2,\n"
-                                   "                   а не в рабочей папке\n")
+                                   "                   а не в рабочей папке\n"
+                                   "  --marks          метить шары каждого цвета своим знаком,\n"
+                                   "                   чтобы цвета различались и без оттенка\n")
                         .arg(name, QDir::toNativeSeparators(data_folder())));
       request.exit_code = 0;
       return request;
@@ -95,6 +98,10 @@ launch_request read_command_line(const QStringList& arguments) {
     }
     if (a == QLatin1String("--data-folder")) {
       request.in_data_folder = true;
+      continue;
+    }
+    if (a == QLatin1String("--marks")) {
+      request.marks = true;
       continue;
     }
     const qsizetype skip = qt_option_length(arguments, i);
@@ -113,6 +120,7 @@ launch_request read_command_line(const QStringList& arguments) {
 }
 
 void apply_launch_request(const launch_request& request) {
+  set_sprite_marks(request.marks ? colour_marks::on : colour_marks::off);
   if (!request.in_data_folder) return;
   const QString folder = data_folder();
   if (!enter_data_folder(folder, QDir::homePath()))

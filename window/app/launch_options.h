@@ -1,6 +1,6 @@
 #pragma once
-// The program's command line: --help, --version and --data-folder, read before the application is
-// made, so that --help needs no display. With --data-folder (what the desktop menu entry passes) the
+// The program's command line: --help, --version, --data-folder and --marks, read before the application
+// is made, so that --help needs no display. With --data-folder (what the desktop menu entry passes) the
 // game keeps its two files in a data folder of its own instead of the working directory, which for
 // a menu start is the home folder.
 #include <QString>
@@ -21,6 +21,7 @@ bool enter_data_folder(const QString& folder, const QString& home);
 struct launch_request {
   std::optional<int> exit_code;  // end at once: 0 after --help or --version, 2 after a wrong argument
   bool in_data_folder = false;
+  bool marks = false;  // each colour's ball carries its own shape
 };
 
 // Reads the command line (the program's name first), leaving Qt's own options to Qt. Prints the help,
@@ -28,7 +29,7 @@ struct launch_request {
 launch_request read_command_line(const QStringList& arguments);
 
 // Enters the data folder when asked to; says so on stderr when it cannot, and the game stays where it
-// was started.
+// was started. Chooses the sprites with or without the colours' marks.
 void apply_launch_request(const launch_request& request);
 
 }  // namespace zanbo

@@ -2,13 +2,14 @@
 // The main window's client area below the menu bar, in logical pixels: its size, and where the board's
 // cells and the preview slots stand in it. Plain numbers, for the window, its tests and its tools.
 #include "rules/types.h"
+#include "window/presentation/sprite_painter.h"
 
 namespace zanbo {
 
 inline constexpr int client_width = 375;
 inline constexpr int client_height = 446;
 
-inline constexpr int cell_side = 40;
+inline constexpr int cell_side = sprite_side;  // a cell shows one sprite at its logical size
 inline constexpr int board_left = 8;
 inline constexpr int board_top = 80;
 constexpr int cell_left(int cell) { return board_left + cell_side * column_of(cell); }

@@ -8,7 +8,7 @@
 namespace zanbo {
 
 picture_cell::picture_cell(int index, QWidget* parent) : QWidget(parent), index_(index) {
-  setFixedSize(40, 40);
+  setFixedSize(sprite_side, sprite_side);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

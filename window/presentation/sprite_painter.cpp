@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "window/presentation/colour_marks.h"
+
 namespace zanbo {
 namespace {
 
@@ -34,19 +36,30 @@ double smoothstep(double e0, double e1, double x) {
   return t * t * (3 - 2 * t);
 }
 
-struct colours {
-  std::uint32_t centre, highlight;
+constexpr std::uint32_t dark_mark = 0x181818, light_mark = 0xFFFFFF;
+
+struct ball_colours {
+  colour which;
+  std::uint32_t centre, highlight, mark;
 };
 
-constexpr std::array<colours, 7> palette{{
-    {0xF00000, 0xFFB7B7},  // red
-    {0x00CA00, 0xB7FFB7},  // green
-    {0x0000F0, 0xB7B7FF},  // blue
-    {0xF000F0, 0xFFB7FF},  // magenta
-    {0x00F0F0, 0xB7FFFF},  // cyan
-    {0x944D37, 0xFFD9CC},  // brown
-    {0xF0F000, 0xFFFFB7},  // yellow
+// A mark is dark on the light balls and light on the dark ones.
+constexpr std::array<ball_colours, colours> palette{{
+    {red, 0xF00000, 0xFFB7B7, light_mark},
+    {green, 0x00CA00, 0xB7FFB7, dark_mark},
+    {blue, 0x0000F0, 0xB7B7FF, light_mark},
+    {magenta, 0xF000F0, 0xFFB7FF, dark_mark},
+    {cyan, 0x00F0F0, 0xB7FFFF, dark_mark},
+    {brown, 0x944D37, 0xFFD9CC, light_mark},
+    {yellow, 0xF0F000, 0xFFFFB7, dark_mark},
 }};
+
+constexpr bool in_colour_order() {
+  for (int i = 0; i < colours; ++i)
+    if (palette[i].which != i + 1) return false;
+  return true;
+}
+static_assert(in_colour_order());
 
 // One ball on the tile, in logical (40 x 40) coordinates.
 struct ball_style {
@@ -54,6 +67,8 @@ struct ball_style {
   double spot_left, spot_up;  // highlight centre relative to the ball's centre
   double spot_radius;
   std::uint32_t centre, highlight;
+  mark_shape mark = mark_shape::none;
+  std::uint32_t mark_tone = 0;
 };
 
 constexpr double centre_xy = 20.5;     // middle of pixel (20, 20)
@@ -73,7 +88,18 @@ std::uint32_t tile_colour(double u, double v) {
   return tile_face;
 }
 
-rgb shaded_ball(const ball_style& b, double dx, double dy) {
+// The mark is painted on the ball's surface: it takes the ball's light and shade, and the highlight lies
+// over it. Its edge is antialiased from its distance, like the ball's rim.
+rgb marked(const ball_style& b, rgb lit, double factor, double dx, double dy, double scale) {
+  const double r = b.diameter / 2;
+  const double coverage = std::clamp(0.5 - mark_distance(b.mark, dx / r, dy / r) * r * scale, 0.0, 1.0);
+  if (coverage == 0) return lit;
+  const rgb tone = unpack(b.mark_tone);
+  return mix(lit, {std::min(255.0, tone.r * factor), std::min(255.0, tone.g * factor),
+                   std::min(255.0, tone.b * factor)}, coverage);
+}
+
+rgb shaded_ball(const ball_style& b, double dx, double dy, double scale) {
   const double r = b.diameter / 2;
   // Distance along the light's direction, upper-left negative, with a flat band through the centre.
   const double along = (dx + dy) / std::sqrt(2.0);
@@ -83,6 +109,7 @@ rgb shaded_ball(const ball_style& b, double dx, double dy) {
   const rgb base = unpack(b.centre);
   rgb lit{std::min(255.0, base.r * factor), std::min(255.0, base.g * factor),
           std::min(255.0, base.b * factor)};
+  if (b.mark != mark_shape::none) lit = marked(b, lit, factor, dx, dy, scale);
   const double sx = dx + b.spot_left, sy = dy + b.spot_up;
   const double sd = std::sqrt(sx * sx + sy * sy);
   const double w = 1 - smoothstep(spot_core, b.spot_radius, sd);
@@ -107,7 +134,7 @@ rgb_image paint(int device_side, double scale, const ball_style* ball) {
       if (ball && d_squared < reach_squared) {
         // Coverage of the device pixel by the disc, so the rim is smooth at every scale.
         const double coverage = std::clamp((ball->diameter / 2 - std::sqrt(d_squared)) * scale + 0.5, 0.0, 1.0);
-        if (coverage > 0) out = pack(mix(unpack(out), shaded_ball(*ball, dx, dy), coverage));
+        if (coverage > 0) out = pack(mix(unpack(out), shaded_ball(*ball, dx, dy, scale), coverage));
       }
       img.pixels[static_cast<std::size_t>(y) * device_side + x] = out;
     }
@@ -124,11 +151,15 @@ int sprite_device_side(double scale) {
 }
 
 std::uint32_t ball_centre_colour(int colour) {
-  return colour >= 1 && colour <= 7 ? palette[colour - 1].centre : 0;
+  return colour >= 1 && colour <= colours ? palette[colour - 1].centre : 0;
 }
 
 std::uint32_t ball_highlight_colour(int colour) {
-  return colour >= 1 && colour <= 7 ? palette[colour - 1].highlight : 0;
+  return colour >= 1 && colour <= colours ? palette[colour - 1].highlight : 0;
+}
+
+std::uint32_t mark_tone(int colour) {
+  return colour >= 1 && colour <= colours ? palette[colour - 1].mark : 0;
 }
 
 int ball_diameter(int sprite) {
@@ -145,7 +176,7 @@ int ball_diameter(int sprite) {
   return 0;
 }
 
-rgb_image paint_sprite(int sprite, double scale) {
+rgb_image paint_sprite(int sprite, double scale, colour_marks marks) {
   if (!(scale > 0)) scale = 1;
   const int device_side = sprite_device_side(scale);
   const int d = ball_diameter(sprite);
@@ -155,6 +186,7 @@ rgb_image paint_sprite(int sprite, double scale) {
   ball_style style{double(d), 5, 4, 2.8, ball_centre_colour(colour), ball_highlight_colour(colour)};
   if (d == 25) style.spot_left = 4, style.spot_up = 3, style.spot_radius = 2.4;
   if (d == 21) style.spot_left = 3, style.spot_up = 3, style.spot_radius = 2.1;
+  if (marks == colour_marks::on) style.mark = mark_of(colour), style.mark_tone = mark_tone(colour);
   return paint(device_side, scale, &style);
 }
 

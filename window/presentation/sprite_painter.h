@@ -16,15 +16,19 @@ struct rgb_image {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-inline constexpr int sprite_side = 40;  // logical size of a cell picture
+inline constexpr int sprite_side = 40;  // logical size of a cell picture, and so of a board cell
+
+// Whether each colour's ball carries its own shape, for players who do not tell every hue apart.
+enum class colour_marks { off, on };
 
 // Device pixels of one side of a sprite painted at `scale` (ceil(40 * scale), at least 1).
 int sprite_device_side(double scale);
 
 // A sprite, numbered as rules/types.h numbers them, painted from its geometry directly at `scale`, so a
 // HiDPI sprite is drawn, not enlarged. A number that is no sprite gives the empty tile; a scale that is
-// not positive counts as 1.
-rgb_image paint_sprite(int sprite, double scale);
+// not positive counts as 1. With the marks on, each ball carries its colour's shape (colour_marks.h) in a
+// tone that stands out from the ball; the tile and the icon have none.
+rgb_image paint_sprite(int sprite, double scale, colour_marks marks = colour_marks::off);
 
 // The program's icon (a ball on a tile) as a square of `size` pixels; empty when size < 1.
 rgb_image paint_icon(int size);
@@ -32,6 +36,7 @@ rgb_image paint_icon(int size);
 // Facts of the pictures, for the window and the tests.
 std::uint32_t ball_centre_colour(int colour);     // colour 1..7, 0 otherwise
 std::uint32_t ball_highlight_colour(int colour);  // colour 1..7, 0 otherwise
+std::uint32_t mark_tone(int colour);              // colour 1..7, 0 otherwise
 int ball_diameter(int sprite);                     // logical pixels; 0 for the empty tile
 
 inline constexpr std::uint32_t tile_face = 0xB0B0B0;   // 176, 176, 176

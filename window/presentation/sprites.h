@@ -10,7 +10,12 @@ namespace zanbo {
 
 QImage to_qimage(const rgb_image& img);
 
-// Sprite 0..21 as a pixmap of 40 x 40 logical pixels and ceil(40 * dpr) device pixels; cached per dpr.
+// Whether the sprites carry the colours' marks: chosen once at start-up, off unless asked for.
+void set_sprite_marks(colour_marks marks);
+colour_marks sprite_marks();
+
+// Sprite 0..21 as a pixmap of 40 x 40 logical pixels and ceil(40 * dpr) device pixels, with or without
+// the marks as chosen; cached per dpr and choice.
 QPixmap sprite_pixmap(int sprite, qreal dpr = 1.0);
 
 // The window icon (32 x 32) together with the sizes a desktop asks for.
