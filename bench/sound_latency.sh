@@ -4,7 +4,9 @@
 # PulseAudio with a null sink whose monitor is recorded. Each of PRESSES (20) presses moves a
 # selected ball next door, which plays a sound at once; prints the delay from each press to the
 # first sample at the monitor, and their median. With SOUND_PROBE, then the same from the player's
-# own request to the first sample, with neither X nor the window in between.
+# own request to the first sample, with neither X nor the window in between. Last, the first press
+# after «Звук» is checked in a game that started with sound off (one game each, up to 5): the stream
+# is opened then, and that press must be heard as soon as any other.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../tests/support/sound_stage.sh"
@@ -20,12 +22,25 @@ python3 "$here/press_to_sound.py" record "$work/monitor.raw" "$work/times" zanbo
 rec_pid=$!
 await test -s "$work/times" || { echo "the monitor records nothing" >&2; exit 1; }
 
+# start_game [INI]: a fresh game, its settings file INI's text when given.
 start_game() {
   [ -n "$pid" ] && { board_quit; wait "$pid"; }
   mkdir -p "$work/game"
+  [ -n "${1:-}" ] && printf '%s' "$1" >"$work/game/winzanbo.ini"
   (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$work/output.log" 2>&1 &
   pid=$!
   board_window "$pid" || { echo "the window did not appear" >&2; exit 1; }
+}
+
+# press_move TIMES: selects a ball and moves it next door, the move's press time appended to TIMES.
+press_move() {
+  board_read && board_pick_move || { echo "no move on the board" >&2; exit 1; }
+  board_click "$board_from"
+  sleep 0.1  # the blink's own sound comes 300 ms after a selection at the soonest
+  timeout 5 xdotool mousemove "$(board_x_of "$board_to")" "$(board_y_of "$board_to")"
+  date +%s%N >>"$1"
+  timeout 5 xdotool click 1
+  sleep 0.7
 }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -33,13 +48,12 @@ start_game
 for i in $(seq "$presses"); do
   # A fresh game every ten moves, before the board fills.
   [ $(( i % 10 )) -eq 1 ] && [ "$i" -gt 1 ] && start_game
-  board_read && board_pick_move || { echo "no move on the board" >&2; exit 1; }
-  board_click "$board_from"
-  sleep 0.1  # the blink's own sound comes 300 ms after a selection at the soonest
-  timeout 5 xdotool mousemove "$(board_x_of "$board_to")" "$(board_y_of "$board_to")"
-  date +%s%N >>"$work/presses"
-  timeout 5 xdotool click 1
-  sleep 0.7
+  press_move "$work/presses"
+done
+for i in $(seq $(( presses < 5 ? presses : 5 ))); do
+  start_game $'[Main]\r\nSound = No\r\nNext = Yes\r\n'
+  board_menu 1 Cyrillic_ze || { echo "the menu \"Параметры\" did not open" >&2; exit 1; }
+  press_move "$work/presses_on"
 done
 board_quit
 wait "$pid"
@@ -49,6 +63,8 @@ kill "$rec_pid"
 wait "$rec_pid" 2>/dev/null
 rec_pid=""
 python3 "$here/press_to_sound.py" delays "$work/monitor.raw" "$work/times" "$work/presses" || exit 1
+echo "the first press after «Звук» is checked:"
+python3 "$here/press_to_sound.py" delays "$work/monitor.raw" "$work/times" "$work/presses_on" || exit 1
 if [ -n "$probe" ]; then
   echo "the sound path alone:"
   QT_QPA_PLATFORM=offscreen "$probe" latency "$presses" zanbo_null.monitor | tail -n 1

@@ -11,10 +11,19 @@ set_target_properties(zanbo_sprites PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC O
 add_library(zanbo_presentation STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/help_viewer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/help_viewer.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/pulse_library.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/pulse_library.h
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/pulse_output.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/pulse_output.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_assets.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_assets.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_backend.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_feed.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_feed.h
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_player.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sound_player.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/wave_file.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/wave_file.h
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprites.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/presentation/sprites.h)
 target_include_directories(zanbo_presentation PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)

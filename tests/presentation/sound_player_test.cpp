@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "window/presentation/sound_assets.h"
+#include "window/presentation/sound_feed.h"
 #include "window/presentation/sound_player.h"
 
 namespace zanbo {
@@ -18,6 +20,7 @@ struct recorder final : sound_backend {
   explicit recorder(std::vector<std::string>* l) : log(l) {}
   void start(sound s) override { log->push_back("start " + sound_name(s).toStdString()); }
   void stop_all() override { log->push_back("stop"); }
+  void enable(bool on) override { log->push_back(on ? "on" : "off"); }
   us duration(sound s) const override {
     switch (s) {
       case sound::s1: return 90ms;
@@ -93,6 +96,17 @@ TEST(SoundPlayer, ARefusedRequestDoesNotExtendTheRecord) {
   f.now += 3ms;
   EXPECT_FALSE(f.player.playing());
   EXPECT_EQ(f.log, (std::vector<std::string>{"stop", "start s4"}));
+}
+
+TEST(SoundPlayer, TurningSoundOffEndsWhatPlayedAndTellsTheBackend) {
+  // Off closes the stream, cutting s2: once sound is on again, a no-stop s1 finds nothing playing.
+  fixture f;
+  f.player.play(sound::s2, play_mode::interrupting);  // to 428 ms
+  f.now += 100ms;
+  f.player.enable(false);
+  f.player.enable(true);
+  f.player.play(sound::s1, play_mode::no_stop);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"stop", "start s2", "off", "on", "start s1"}));
 }
 
 TEST(SoundPlayer, RealBackendWithoutAudioDeviceKeepsItsRecord) {

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "window/presentation/sound_player.h"
+#include "window/presentation/sound_assets.h"
+#include "window/presentation/wave_file.h"
 
 namespace zanbo {
 namespace {

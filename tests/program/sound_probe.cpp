@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "window/presentation/sound_assets.h"
 #include "window/presentation/sound_player.h"
 
 namespace {

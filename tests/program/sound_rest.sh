@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Usage: sound_rest.sh PROGRAM SCREEN_CHECK
 # The program's sound stream as a desktop sees it, against a private PulseAudio that suspends an
-# idle sink after one second: the stream names who plays (application name, id and icon, the event
+# idle sink after one second: the stream names who plays (application name, id and icon, a game's
 # role); it rests corked, so the sink is SUSPENDED soon after the start and again soon after a
 # sound; and the next move is heard all the same. With no server to reach, the program says so on
-# its error output, once.
+# its error output, once, in Russian as its other messages.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../support/sound_stage.sh"
@@ -65,7 +65,7 @@ echo "-- who plays"
 await has_input || { fail "no stream of the program"; pactl list sink-inputs; }
 input=$(our_input)
 for prop in 'application.name = "Zanbo"' 'application.id = "winzanbo"' 'application.icon_name = "winzanbo"' \
-            'media.role = "event"'; do
+            'media.role = "game"'; do
   grep -qF "$prop" <<<"$input" && echo "   $prop" || fail "the stream has no $prop"
 done
 
@@ -93,7 +93,7 @@ board_quit || fail "the menu \"Игра\" did not open"
 await_exit "$pid" || fail "the program did not quit"
 wait "$pid"
 pid=""
-! grep -q 'no sound server' "$work/game/output.log" || fail "a word of no sound server, with one: $(cat "$work/game/output.log")"
+! grep -q 'нет звукового сервера' "$work/game/output.log" || fail "a word of no sound server, with one: $(cat "$work/game/output.log")"
 
 # No server: the first attempt fails and so does the next, 5 s later while the ball blinks; one line.
 echo "-- no sound server"
@@ -107,8 +107,9 @@ board_quit || fail "the menu \"Игра\" did not open"
 await_exit "$pid" || fail "the program did not quit"
 wait "$pid"
 pid=""
-said=$(grep -c 'no sound server' "$work/none/output.log")
-[ "$said" -eq 1 ] && echo "   said once: $(grep 'no sound server' "$work/none/output.log")" ||
+note='^winzanbo: нет звукового сервера (.*); игра идёт без звука$'
+said=$(grep -c "$note" "$work/none/output.log")
+[ "$said" -eq 1 ] && echo "   said once: $(grep "$note" "$work/none/output.log")" ||
   fail "said $said times: $(cat "$work/none/output.log")"
 
 [ "$failed" -eq 0 ] || exit 1

@@ -321,7 +321,10 @@ void zanbo_form::enable_finish(bool on) { game_menu_[1]->setEnabled(on); }
 
 void zanbo_form::enable_undo(bool on) { game_menu_[2]->setEnabled(on); }
 
-void zanbo_form::mark_sound(bool on) { param_menu_[0]->setChecked(on); }
+void zanbo_form::mark_sound(bool on) {
+  param_menu_[0]->setChecked(on);
+  sound_->enable(on);
+}
 
 void zanbo_form::show_previews(bool on) {
   param_menu_[1]->setChecked(on);

@@ -1,23 +1,21 @@
 #include "window/presentation/pulse_output.h"
 
-#include <dlfcn.h>
-#include <pulse/context.h>
-#include <pulse/error.h>
-#include <pulse/glib-mainloop.h>
-#include <pulse/proplist.h>
-#include <pulse/stream.h>
-
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QString>
 #include <QTimer>
 #include <QWindow>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <string>
+
+#include "window/presentation/pulse_library.h"
+#include "window/presentation/sound_assets.h"
+#include "window/presentation/sound_feed.h"
+#include "window/presentation/wave_file.h"
 
 namespace zanbo {
 namespace {
@@ -32,69 +30,42 @@ constexpr auto retry_after = std::chrono::seconds(5);
 // How long after the first frame the connection is made: past the frames that settle the window.
 constexpr auto warm_up_after = std::chrono::milliseconds(50);
 
-// libpulse is opened at run time, not linked: linked, it and the twelve libraries it brings (the
-// sound file codecs of libsndfile among them) were loaded before main() on every start, and the
-// program uses none of their codecs.
-#define ZANBO_PULSE_CALLS(X)                                                                    \
-  X(pa_context_new_with_proplist) X(pa_context_set_state_callback) X(pa_context_connect)       \
-  X(pa_context_get_state) X(pa_context_errno) X(pa_context_disconnect) X(pa_context_unref)     \
-  X(pa_stream_new_with_proplist) X(pa_stream_set_state_callback) X(pa_stream_set_write_callback) \
-  X(pa_stream_connect_playback) X(pa_stream_get_state) X(pa_stream_disconnect) X(pa_stream_unref) \
-  X(pa_stream_writable_size) X(pa_stream_write) X(pa_stream_cork) X(pa_stream_drain)           \
-  X(pa_operation_cancel) X(pa_operation_unref) X(pa_proplist_new) X(pa_proplist_sets)          \
-  X(pa_proplist_free) X(pa_strerror)
-#define ZANBO_PULSE_GLIB_CALLS(X) X(pa_glib_mainloop_new) X(pa_glib_mainloop_free) X(pa_glib_mainloop_get_api)
-
-struct pulse_library {
-#define ZANBO_DECLARE(f) decltype(&::f) f = nullptr;
-  ZANBO_PULSE_CALLS(ZANBO_DECLARE)
-  ZANBO_PULSE_GLIB_CALLS(ZANBO_DECLARE)
-#undef ZANBO_DECLARE
-  std::string error;  // why it is not there; empty when every call was found
-};
-
-// Opened once and kept for the life of the process (libpulse is not made to be unloaded).
-const pulse_library& pulse() {
-  static const pulse_library lib = [] {
-    pulse_library l;
-    void* core = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
-    void* glib = core ? dlopen("libpulse-mainloop-glib.so.0", RTLD_NOW | RTLD_LOCAL) : nullptr;
-    if (!glib) {
-      l.error = dlerror();
-      return l;
-    }
-    auto find = [&l](void* from, const char* name) {
-      void* f = dlsym(from, name);
-      if (!f && l.error.empty()) l.error = std::string("libpulse has no ") + name;
-      return f;
-    };
-#define ZANBO_FIND(f) l.f = reinterpret_cast<decltype(&::f)>(find(core, #f));
-    ZANBO_PULSE_CALLS(ZANBO_FIND)
-#undef ZANBO_FIND
-#define ZANBO_FIND(f) l.f = reinterpret_cast<decltype(&::f)>(find(glib, #f));
-    ZANBO_PULSE_GLIB_CALLS(ZANBO_FIND)
-#undef ZANBO_FIND
-    return l;
-  }();
-  return lib;
+// Why the game is silent, in the player's words: libpulse's own texts are English unless the
+// sound server's translations happen to be installed.
+QString server_error(int pa_error) {
+  switch (pa_error) {
+    case PA_ERR_CONNECTIONREFUSED: return QStringLiteral("в соединении отказано");
+    case PA_ERR_ACCESS: return QStringLiteral("доступ запрещён");
+    case PA_ERR_INVALIDSERVER: return QStringLiteral("неверный адрес сервера");
+    case PA_ERR_TIMEOUT: return QStringLiteral("сервер не ответил вовремя");
+    case PA_ERR_CONNECTIONTERMINATED: return QStringLiteral("сервер закрыл соединение");
+    case PA_ERR_NOENTITY: return QStringLiteral("нет устройства вывода");
+    default: return QStringLiteral("ошибка libpulse %1").arg(pa_error);
+  }
 }
 
-// One line on the error output when the game goes silent, and only the first time.
-void say_silent(const std::string& why) {
+// One line on the error output when the game goes silent, and only the first time: a server that
+// stays away is tried again and again, and that is no news.
+void say_silent(const QString& why) {
   static bool said = false;
   if (said) return;
   said = true;
-  std::fprintf(stderr, "%s: no sound server to play to (%s); the game stays silent\n",
-               qPrintable(QCoreApplication::applicationName()), why.c_str());
+  const QByteArray line = QStringLiteral("%1: нет звукового сервера (%2); игра идёт без звука\n")
+                              .arg(QCoreApplication::applicationName(), why)
+                              .toLocal8Bit();
+  std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+  std::fflush(stderr);
 }
 
-// Who is playing, for a desktop's mixer: it names and groups the stream by these.
+// Who is playing, for a desktop's mixer: it names and groups the stream by these. The role is a
+// game's own: the server keeps one volume per role, and a game turned down must not silence every
+// other program's event sounds with it.
 pa_proplist* who_plays(const pulse_library& pa, bool stream) {
   pa_proplist* p = pa.pa_proplist_new();
   pa.pa_proplist_sets(p, PA_PROP_APPLICATION_NAME, "Zanbo");
   pa.pa_proplist_sets(p, PA_PROP_APPLICATION_ID, "winzanbo");
   pa.pa_proplist_sets(p, PA_PROP_APPLICATION_ICON_NAME, "winzanbo");
-  if (stream) pa.pa_proplist_sets(p, PA_PROP_MEDIA_ROLE, "event");
+  if (stream) pa.pa_proplist_sets(p, PA_PROP_MEDIA_ROLE, "game");
   return p;
 }
 
@@ -128,7 +99,11 @@ class after_first_frame final : public QObject {
 // next sound uncorks it.
 class pulse_backend final : public sound_backend {
  public:
-  pulse_backend() : warm_up_([this] { connect(); }) {
+  pulse_backend()
+      : warm_up_([this] {
+          warmed_up_ = true;
+          connect();
+        }) {
     for (sound s : all_sounds) durations_[index(s)] = sound_duration(s);
   }
 
@@ -152,11 +127,23 @@ class pulse_backend final : public sound_backend {
     rest_when_played();
   }
 
+  // Off, the stream and the connection go, and no retry waits; on, the connection is made again at
+  // once, so the first sound finds a stream as ready as at the start.
+  void enable(bool on) override {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (!on) {
+      disconnect();
+    } else if (warmed_up_) {
+      connect();
+    }
+  }
+
   std::chrono::microseconds duration(sound s) const override { return durations_[index(s)]; }
 
  private:
   bool connect() {
-    if (unavailable_) return false;
+    if (unavailable_ || !enabled_) return false;
     if (broken_) {
       // The last connection failed or ended: try again, but not at every blink of a silent game.
       if (std::chrono::steady_clock::now() < retry_at_) return false;
@@ -167,13 +154,13 @@ class pulse_backend final : public sound_backend {
     const QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
     if (!events || !events->inherits("QEventDispatcherGlib")) {
       unavailable_ = true;
-      say_silent("the event loop is not GLib's");
+      say_silent(QStringLiteral("цикл событий программы не GLib"));
       return false;
     }
     if (!pa_) pa_ = &pulse();
-    if (!pa_->error.empty()) {
+    if (!pa_->found) {
       unavailable_ = true;
-      say_silent(pa_->error);
+      say_silent(QStringLiteral("библиотека libpulse не найдена"));
       return false;
     }
     if (!loop_) loop_ = pa_->pa_glib_mainloop_new(nullptr);
@@ -187,7 +174,7 @@ class pulse_backend final : public sound_backend {
     if (!context_) return false;
     pa_->pa_context_set_state_callback(context_, &pulse_backend::context_changed, this);
     if (pa_->pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      lost(pa_->pa_strerror(pa_->pa_context_errno(context_)));
+      lost(server_error(pa_->pa_context_errno(context_)));
       return false;
     }
     return true;
@@ -224,7 +211,7 @@ class pulse_backend final : public sound_backend {
     switch (me->pa_->pa_context_get_state(c)) {
       case PA_CONTEXT_READY: me->open_stream(); break;
       case PA_CONTEXT_FAILED:
-      case PA_CONTEXT_TERMINATED: me->lost(me->pa_->pa_strerror(me->pa_->pa_context_errno(c))); break;
+      case PA_CONTEXT_TERMINATED: me->lost(server_error(me->pa_->pa_context_errno(c))); break;
       default: break;
     }
   }
@@ -237,14 +224,14 @@ class pulse_backend final : public sound_backend {
         me->fill();
         break;
       case PA_STREAM_FAILED:
-      case PA_STREAM_TERMINATED: me->lost("the stream ended"); break;
+      case PA_STREAM_TERMINATED: me->lost(QStringLiteral("сервер закрыл поток")); break;
       default: break;
     }
   }
 
   static void writable(pa_stream*, std::size_t, void* self) { static_cast<pulse_backend*>(self)->fill(); }
 
-  void lost(const char* why) {
+  void lost(const QString& why) {
     say_silent(why);
     broken_ = true;
     retry_at_ = std::chrono::steady_clock::now() + retry_after;
@@ -258,7 +245,7 @@ class pulse_backend final : public sound_backend {
     stream_ = pa_->pa_stream_new_with_proplist(context_, "Zanbo sounds", &spec, nullptr, props);
     pa_->pa_proplist_free(props);
     if (!stream_) {
-      lost(pa_->pa_strerror(pa_->pa_context_errno(context_)));
+      lost(server_error(pa_->pa_context_errno(context_)));
       return;
     }
     pa_buffer_attr attr{};
@@ -272,7 +259,7 @@ class pulse_backend final : public sound_backend {
     corked_ = true;
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_->pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
-      lost(pa_->pa_strerror(pa_->pa_context_errno(context_)));
+      lost(server_error(pa_->pa_context_errno(context_)));
   }
 
   // Hands the server as much of what plays as it has room for; called when a sound starts and
@@ -328,6 +315,8 @@ class pulse_backend final : public sound_backend {
   bool corked_ = false;            // the stream rests
   bool broken_ = false;            // the connection failed or ended; it is dropped at the next request
   bool unavailable_ = false;       // no libpulse or no GLib loop: silent for good
+  bool enabled_ = true;            // the game's sound is on
+  bool warmed_up_ = false;         // the first frame is past: connecting costs the start nothing
   std::chrono::steady_clock::time_point retry_at_;  // ... from this moment on
   after_first_frame warm_up_;
 };

@@ -3,7 +3,7 @@
 // the program's own event loop, so no thread of any library plays, loads or waits for us.
 #include <memory>
 
-#include "window/presentation/sound_player.h"
+#include "window/presentation/sound_backend.h"
 
 namespace zanbo {
 
@@ -12,6 +12,7 @@ namespace zanbo {
 // server asks for more, and corked while nothing plays. Requests made while it connects wait in the
 // feed; without a server (or when it goes away) they are dropped, the error output hears of it once,
 // and a request 5 s later tries again. Nothing is ever started: no autospawned server, no thread.
+// Disabled, it holds no stream and no connection.
 inline constexpr int pulse_rate = 48000;
 std::unique_ptr<sound_backend> make_pulse_sound_backend();
 
