@@ -16,7 +16,6 @@ pulse_start() {
   export XDG_RUNTIME_DIR="$pulse_dir/runtime"
   export PULSE_RUNTIME_PATH="$pulse_dir/runtime"
   export PULSE_STATE_PATH="$pulse_dir/state"
-  export HOME="$pulse_dir"
   # A client config of our own: never start a server behind our back.
   printf 'autospawn = no\n' >"$pulse_dir/client.conf"
   export PULSE_CLIENTCONFIG="$pulse_dir/client.conf"
