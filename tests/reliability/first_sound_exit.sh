@@ -8,16 +8,12 @@
 # must have been cut short by their program's exit.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../../scripts/xvfb.sh"
-. "$here/../../scripts/pulse.sh"
-. "$here/../support/board.sh"
+. "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 runs=$3
 parallel=${4:-12}
 exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}  # set by the build: longer where sanitizers scan at exit
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -125,6 +121,7 @@ for n in $(seq "$parallel"); do
   count=$(( runs - started < per ? runs - started : per ))
   [ "$count" -gt 0 ] || break
   worker "$n" "$count" &
+  own $!
   started=$(( started + count ))
 done
 wait
