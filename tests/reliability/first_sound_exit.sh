@@ -37,8 +37,7 @@ one_run() {
   if ! board_window "$pid"; then
     if kill -0 "$pid" 2>/dev/null; then
       echo "FAIL the window did not appear"
-      kill -9 "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
+      end_processes "$pid"
     else
       wait "$pid"
       echo "FAIL ended with status $? before its window appeared"
@@ -47,8 +46,7 @@ one_run() {
     return
   fi
   if ! board_read || ! board_pick_move; then
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_processes "$pid"
     echo "FAIL no ball with an empty cell beside it: ${board_cells[*]}"
     return
   fi
@@ -65,8 +63,7 @@ one_run() {
   [ -n "$why" ] || board_choose_exit || why="the menu \"Игра\" did not open"
   if [ -n "$why" ]; then
     echo "FAIL $why"
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_processes "$pid"
     return
   fi
   local quit_at
@@ -76,8 +73,7 @@ one_run() {
     echo "FAIL still running $(( $(now_ms) - quit_at )) ms after the quit; its threads:"
     timeout 60 gdb -batch -nx -p "$pid" -ex "set pagination off" -ex "thread apply all bt" 2>&1 |
       grep -E '^(Thread|#)' | sed 's/^/    /'
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_processes "$pid"
     return
   fi
   local took=$(( $(now_ms) - quit_at ))

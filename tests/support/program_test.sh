@@ -13,7 +13,11 @@
 #   program_start DIR [ENV...]  starts $prog in DIR (its output in DIR/output.log, ENV as env's
 #                           NAME=VALUE) and waits for its main window; sets pid (owned) and the
 #                           board driver's window (board.sh)
-#   program_quit WHAT       "Игра" → "Выход", then the program must end by itself with status 0
+#   program_wait_exit WHAT  the program ($pid) must end by itself with status 0
+#   program_quit WHAT       "Игра" → "Выход", then program_wait_exit
+#   check_settings DIR WHAT winzanbo.ini in DIR was written at exit: [Main] and five CR LF rows
+#   x ARGS...               xdotool with a time limit
+#   game_start DIR N ...    several games at once: see below
 #   use_display [GEOMETRY]  a private Xvfb (its log $work/xvfb.log); DISPLAY is exported
 #   use_layout [ENV...]     where $prog shows its cells and menu titles (layout.sh), for board.sh
 #   use_wm WM               a window manager on the display: openbox, xfwm4, icewm or fluxbox
