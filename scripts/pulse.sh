@@ -51,11 +51,8 @@ pulse_heard_since() {
 }
 
 pulse_stop() {
-  if [ -n "$pulse_pid" ]; then
-    kill "$pulse_pid" 2>/dev/null || true
-    wait "$pulse_pid" 2>/dev/null || true
-    pulse_pid=""
-  fi
+  end_processes "$pulse_pid"
+  pulse_pid=""
   if [ -n "$pulse_dir" ]; then
     rm -rf "$pulse_dir"
     pulse_dir=""
