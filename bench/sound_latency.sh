@@ -9,17 +9,18 @@
 # is opened then, and that press must be heard as soon as any other.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../tests/support/sound_stage.sh"
+. "$here/../tests/support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 presses=${3:-20}
 probe=${4:+$(readlink -f "$4")}
 
-xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
-layout_measure "$prog" || { echo "the layout could not be read from the program" >&2; exit 1; }
-pulse_start "$work/pulse.log" || exit 1
+use_display
+use_layout
+use_sound
 python3 "$here/press_to_sound.py" record "$work/monitor.raw" "$work/times" zanbo_null.monitor &
 rec_pid=$!
+own "$rec_pid"
 await test -s "$work/times" || { echo "the monitor records nothing" >&2; exit 1; }
 
 # start_game [INI]: a fresh game, its settings file INI's text when given.
@@ -27,9 +28,7 @@ start_game() {
   [ -n "$pid" ] && { board_quit; wait "$pid"; }
   mkdir -p "$work/game"
   [ -n "${1:-}" ] && printf '%s' "$1" >"$work/game/winzanbo.ini"
-  (cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$work/output.log" 2>&1 &
-  pid=$!
-  board_window "$pid" || { echo "the window did not appear" >&2; exit 1; }
+  program_start "$work/game"
 }
 
 # press_move TIMES: selects a ball and moves it next door, the move's press time appended to TIMES.

@@ -16,7 +16,6 @@ pulse_start() {
   export XDG_RUNTIME_DIR="$pulse_dir/runtime"
   export PULSE_RUNTIME_PATH="$pulse_dir/runtime"
   export PULSE_STATE_PATH="$pulse_dir/state"
-  export HOME="$pulse_dir"
   # A client config of our own: never start a server behind our back.
   printf 'autospawn = no\n' >"$pulse_dir/client.conf"
   export PULSE_CLIENTCONFIG="$pulse_dir/client.conf"
@@ -52,11 +51,8 @@ pulse_heard_since() {
 }
 
 pulse_stop() {
-  if [ -n "$pulse_pid" ]; then
-    kill "$pulse_pid" 2>/dev/null || true
-    wait "$pulse_pid" 2>/dev/null || true
-    pulse_pid=""
-  fi
+  end_processes "$pulse_pid"
+  pulse_pid=""
   if [ -n "$pulse_dir" ]; then
     rm -rf "$pulse_dir"
     pulse_dir=""

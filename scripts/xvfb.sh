@@ -27,9 +27,6 @@ xvfb_start() {
 }
 
 xvfb_stop() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  fi
+  end_processes "$xvfb_pid"
+  xvfb_pid=""
 }

@@ -7,7 +7,7 @@
 # a start without the option keeps using the working directory, and the command line's answers; and
 # that the entry's second action starts the game with the colours' marks, in the data folder too.
 set -euo pipefail
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 build=$(readlink -f "$1")
 prefix=$2
 bindir=$3
@@ -15,10 +15,6 @@ data_dir=$4
 version=$5
 fixtures=$(readlink -f "$6")
 checker=$(readlink -f "$7")
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
 
 # --- the installed tree --------------------------------------------------------------------------
 root="$work/root"
@@ -53,9 +49,9 @@ QT_QPA_PLATFORM=offscreen "$program" --no-such-option >/dev/null 2>"$work/err" |
 [ "$rc" -eq 2 ] && grep -q 'no-such-option' "$work/err" || fail "an unknown option gave $rc: $(cat "$work/err")"
 
 # --- starts under X ------------------------------------------------------------------------------
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-. "$(dirname "$0")/../support/board.sh"
-layout_measure "$program" || fail "the layout could not be read from the program"
+use_display
+prog=$program
+use_layout
 
 # run_game DIR ENV... -- COMMAND...: starts COMMAND in DIR with the environment changes (env's
 # syntax: -u NAME first, then NAME=VALUE), waits for its window, quits through the menu, waits for the exit.
@@ -70,11 +66,7 @@ run_game() {
   board_window "$pid" ||
     fail "the window did not appear$(kill -0 "$pid" 2>/dev/null || echo ': the program ended first')"
   ${on_window:-true}
-  # "Игра", then its last item "Выход" (no window manager: frame = client).
-  board_quit || fail "the menu did not open"
-  await_exit "$pid" || fail "the program did not quit through its menu"
-  wait "$pid" || fail "the program exited with an error"
-  pid=""
+  program_quit "the quit through the menu"
 }
 crlf() { printf '%s\r\n' "$@"; }
 has_row() { grep -q "^$2"$'\r$' "$1" || fail "$1 has no row '$2': $(tr -d '\r' <"$1")"; }

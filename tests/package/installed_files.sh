@@ -4,13 +4,11 @@
 # man page, the metainfo with the release notes of debian/changelog, no RUNPATH), and that the
 # Debian package's copyright file is LICENSE's and its changelog this version's.
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 src=$(readlink -f "$1")
 build=$(readlink -f "$2")
 prefix=$3
 version=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" >"$work/install.log" || fail "install: $(cat "$work/install.log")"

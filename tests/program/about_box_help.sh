@@ -4,15 +4,9 @@
 # the help window while the box stays open; the help window must take them (its view moves), then
 # the box closes with OK and the program quits through its menu.
 set -euo pipefail
-. "$(dirname "$0")/../../scripts/xvfb.sh"
-. "$(dirname "$0")/../support/board.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
 document=$(readlink -f "$2")
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
-x() { timeout 5 xdotool "$@"; }
 # wait_for TITLE: the id of the program's visible window whose name starts with TITLE.
 wait_for() {
   await_window "$pid" "^$1" && return 0
@@ -21,15 +15,12 @@ wait_for() {
 shot() { import -window "$1" "$2" || fail "no screenshot of window $1"; }
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-xvfb_start 1280x900x24 "$work/xvfb.log" || fail "Xvfb did not start"
-layout_measure "$prog" || fail "the layout could not be read from the program"
+use_display 1280x900x24
+use_layout
 # The document in the working directory, where the help is looked for first.
 cp "$document" "$work/winzanbo.hlp"
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
-pid=$!
-board_window "$pid" || fail "no window 'Игра Zanbo'"
-board_menu_open 2 || fail "the menu Справка did not open"
-x key Down Return
+program_start "$work"
+menu_choose Справка "О программе" || fail "the menu Справка did not open"
 box=$(wait_for 'О программе')
 
 # Tab moves the focus from OK to "Справка"; Enter presses it: the help opens, the box stays. The box
@@ -59,13 +50,10 @@ await view_moved || fail "the help window took no keys while the box was open ($
 x search --onlyvisible --name '^О программе' >/dev/null || fail "the about box closed meanwhile"
 echo "help window took keys beside the open about box ($moved pixels changed)"
 
-# OK closes the box; then the game quits through its menu ("Игра", its last item).
+# OK closes the box; then the game quits through its menu ("Игра", "Выход").
 eval "$(x getwindowgeometry --shell "$box" | sed 's/^/box_/')"
 x mousemove $((box_X + 256)) $((box_Y + 20)) click 1
 box_closed() { ! x search --onlyvisible --name '^О программе' >/dev/null 2>&1; }
 await box_closed || fail "OK did not close the about box"
-board_quit || fail "the menu Игра did not open"
-await_exit "$pid" || fail "the program did not quit through its menu"
-wait "$pid" || fail "the program exited with an error"
-pid=""
+program_quit "the quit through the menu"
 echo "about box and help: ok"

@@ -3,27 +3,24 @@
 # --help, --version and wrong arguments with no display at all: answered in Russian, exit 0 (2 for a
 # wrong argument), and never a crash for want of a display.
 set -uo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
-export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-bad=0
 # check ARGS EXPECTED_STATUS STREAM PATTERN: the program run with ARGS ends with that status and
 # prints a line matching PATTERN on that stream (out or err).
 check() {
   local args=$1 want=$2 stream=$3 pattern=$4 out err rc
-  out=$(mktemp) err=$(mktemp)
+  out=$work/out err=$work/err
   # shellcheck disable=SC2086
   timeout 10 "$prog" $args >"$out" 2>"$err"
   rc=$?
   local text
   text=$(cat "$([ "$stream" = out ] && echo "$out" || echo "$err")")
   if [ "$rc" != "$want" ] || ! grep -qE -- "$pattern" <<<"$text"; then
-    echo "FAIL: '$args' ended with $rc (want $want); stdout: $(cat "$out"); stderr: $(cat "$err")"
-    bad=1
+    fail_soft "'$args' ended with $rc (want $want); stdout: $(cat "$out"); stderr: $(cat "$err")"
   else
     echo "'$args': status $rc, $(head -n 1 <<<"$text")"
   fi
-  rm -f "$out" "$err"
 }
 check "--help" 0 out '^Использование: winzanbo'
 check "-h" 0 out '--data-folder +хранить таблицу победителей'
@@ -35,4 +32,4 @@ check "--no-such-option" 2 err 'неизвестный параметр «--no-s
 check "stray" 2 err 'лишний аргумент «stray»'
 # Qt's own options are Qt's: with one, --help is still answered.
 check "-platform offscreen --help" 0 out '^Использование'
-exit $bad
+end_if_failed

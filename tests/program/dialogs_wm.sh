@@ -7,28 +7,24 @@
 # rule), so there a close by the window manager must end the name dialog without OK: the entry's name
 # stays blank, and the table follows. The help window carries the game's icon.
 set -euo pipefail
-here=$(dirname "$(readlink -f "$0")")
-. "$here/../support/wm.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
 wm=$2
-work=$(mktemp -d)
-pid=""
-trap 'wm_end "$pid"; rm -rf "$work"' EXIT
-fail() { wm_fail "$work" "$*"; }
 mkdir -p "$work/game"
-wm_display "$work" || fail "Xvfb did not start"
+# No accessibility bus here: the window manager and the game look for none.
+export NO_AT_BRIDGE=1
+use_display
 case $wm in openbox | icewm) ;; *) fail "unknown window manager $wm" ;; esac
-wm_start "$wm" "$work/wm.log" || fail "$wm did not come up"
+use_wm "$wm"
+use_layout
 
 # Fifteen entries of -32768: the game finished at once (score 0) takes place 1.
 for _ in $(seq 15); do printf '%20s\x00\x80' ''; done >"$work/game/winzanbo.tbl"
 printf '[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 1500\r\nStartY = 1500\r\n' >"$work/game/winzanbo.ini"
-(cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/program.log" 2>&1 &
-pid=$!
-main=$(await_window "$pid" '^Игра Zanbo') || fail "no main window"
+program_start "$work/game"
+main=$board_win
 # shown_named NAME: the program shows a window named exactly NAME.
 shown_named() { window_named "$pid" "$1" >/dev/null; }
-client_at() { xwininfo -id "$1" | sed -n "s/.*Absolute upper-left $2: *//p"; }
 
 # check_hints WINDOW WHAT: the window asks for a border and a title bar and no button, and for no
 # function but moving; the window manager then allows neither maximising nor resizing, and under any
@@ -52,15 +48,9 @@ check_hints() {
   return 0
 }
 
-# "Игра", then "Закончить", by the mouse on the menu bar at the client's top; the press is repeated
-# each second until the menu's popup (named after the application) shows.
-menu_open() { shown_named winzanbo; }
-for _ in $(seq "$wait_seconds"); do
-  xdotool mousemove $(( $(client_at "$main" X) + 20 )) $(( $(client_at "$main" Y) + 10 )) click 1
-  for _ in $(seq 20); do menu_open && break 2; sleep 0.05; done
-done
-menu_open || fail "the menu «Игра» did not open"
-xdotool key --delay 80 Down Down Return
+# "Игра", then "Закончить", by the mouse on the menu bar where the program says its title is.
+board_menu_open Игра || fail "the menu «Игра» did not open"
+xdotool key "$(menu_key Закончить)"
 names=$(await_window "$pid" '^Введите имя игрока') || fail "no name dialog"
 await xprop -id "$names" _NET_WM_ALLOWED_ACTIONS >/dev/null
 check_hints "$names" "the name dialog"

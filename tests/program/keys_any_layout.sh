@@ -5,8 +5,7 @@
 # the hidden shortcuts Ctrl+N, Ctrl+Z and Ctrl+Q, F1 in the about box, Escape and Ctrl+W in the help
 # window; and a double click on a move's target cell, which must move the ball and no more.
 set -euo pipefail
-here=$(dirname "$0")
-. "$here/drive.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 dir=$work/game
@@ -14,6 +13,7 @@ mkdir -p "$dir"
 cp "$3" "$dir/winzanbo.hlp"
 printf '[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 0\r\nStartY = 0\r\n' >"$dir/winzanbo.ini"
 
+use_display
 setxkbmap -layout us,ru || fail "setxkbmap failed"
 # xkb_group [N]: locks the keyboard group N when given (0 the first layout, us; 1 the second, ru), as
 # a layout switch does; prints the group the X server's keyboard is in.

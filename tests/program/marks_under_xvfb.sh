@@ -4,16 +4,15 @@
 # board and in the previews is the marked sprite as the painter draws it at that scale, none of them
 # the plain one, and the selected ball blinks in its marked medium size too.
 set -euo pipefail
-. "$(dirname "$0")/../../scripts/xvfb.sh"
-. "$(dirname "$0")/../support/board.sh"
-prog=$(readlink -f "$1")
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
+real_prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 scale=${3:-1}
 board_scale=$scale
-work=$(mktemp -d)
-ppid=""
-trap '[ -n "$ppid" ] && kill "$ppid" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/output.log" ] && cat "$work/output.log"; exit 1; }
+# The program as the option starts it (exec: the pid is the game's own).
+prog="$work/winzanbo_marks"
+printf '#!/bin/sh\nexec %q --marks "$@"\n' "$real_prog" >"$prog"
+chmod +x "$prog"
 
 # The board driver reads the screen through this: the marked sprites, and the previews after the cells
 # (board_cells 81..83).
@@ -21,11 +20,9 @@ printf '#!/bin/sh\nexec %q "$@" marks previews\n' "$checker" >"$work/check_marke
 chmod +x "$work/check_marked"
 board_checker="$work/check_marked"
 
-xvfb_start $((1024 * scale))x$((768 * scale))x24 "$work/xvfb.log" || fail "Xvfb did not start"
-layout_measure "$prog" QT_SCALE_FACTOR="$scale" || fail "the layout could not be read from the program"
-(cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$prog" --marks) >"$work/output.log" 2>&1 &
-ppid=$!
-board_window "$ppid" || fail "the window did not appear"
+use_display $((1024 * scale))x$((768 * scale))x24
+use_layout QT_SCALE_FACTOR="$scale"
+program_start "$work" QT_SCALE_FACTOR="$scale"
 
 board_read || fail "a cell or a preview shows no marked sprite: ${board_cells[*]}"
 if [ -n "${ZANBO_SHOT:-}" ]; then timeout 10 import -window root "$ZANBO_SHOT"; fi
@@ -52,8 +49,5 @@ medium_shown() { board_look && [ "${board_cells[$board_from]}" = $((colour + 7))
 await medium_shown || fail "cell $board_from did not blink to its marked medium ball: ${board_cells[*]}"
 echo "cell $board_from blinks: sprite $colour, then $((colour + 7))"
 
-board_quit || fail "the menu did not open"
-await_exit "$ppid" || fail "the program did not quit through its menu"
-wait "$ppid" || fail "the program exited with an error"
-ppid=""
+program_quit "the quit through the menu"
 echo "marks under Xvfb: ok"

@@ -7,58 +7,21 @@
 # Runs inside its own D-Bus session with its own AT-SPI bus (at-spi2-core) and a private Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# Orca will not start while any other Orca of the same user runs on the machine: in a PID namespace
-# of its own (a user namespace too when not root) it sees only this test's processes, and everything
-# the test started ends with it.
-if [ -n "${3:-}" ] && [ -z "${ZANBO_OWN_PIDS:-}" ]; then
-  own_pids=(unshare --pid --fork --kill-child --mount-proc)
-  [ "$(id -u)" -eq 0 ] || own_pids=(unshare --user --map-current-user --pid --fork --kill-child --mount-proc)
-  if "${own_pids[@]}" true 2>/dev/null; then
-    # Its first process stays a shell, which takes in the namespace's orphans without a word.
-    ZANBO_OWN_PIDS=1 exec "${own_pids[@]}" bash -c '"$@"; exit $?' init bash "$0" "$@"
-  fi
-  ZANBO_OWN_PIDS=shared
-fi
-if [ -z "${ZANBO_IN_SESSION:-}" ]; then
-  ZANBO_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-. "$here/../support/wm.sh"
-. "$here/../../scripts/pulse.sh"
-. "$here/../support/speech.sh"
+. "$here/../support/program_test.sh"
+own_session_bus
 prog=$(readlink -f "$1")
 checker=$(readlink -f "$2")
 with_orca=${3:-}
-work=$(mktemp -d)
-bus_pid=""
 orca_pid=""
-ppid=""
-cleanup() {
-  end_processes "$ppid" "$orca_pid"
-  speech_stop
-  end_processes "$wm_pid" "$bus_pid"
-  pulse_stop
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
+fail_hook() {
   for f in "$work"/*/output.log; do [ -f "$f" ] && cat "$f"; done
   [ -n "${ZANBO_KEEP_ORCA_LOG:-}" ] && cp "$work"/*/orca.log "$ZANBO_KEEP_ORCA_LOG" 2>/dev/null
-  exit 1
+  return 0
 }
 
-export HOME=$work XDG_RUNTIME_DIR=$work
 # The accessibility bus and its registry, as a desktop session starts them.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-bus_pid=$!
-# Asked without activation, so no second launcher starts.
-a11y_bus_up() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
-}
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-await a11y_bus_up || fail "the accessibility bus did not come up"
+use_a11y_bus
+use_display
 # The menus' Cyrillic access letters get keys of their own. Otherwise xdotool remaps a spare key
 # for each press and maps it back at once, and a program that reads the press late (under load,
 # or behind Orca) finds another letter on that key.
@@ -69,25 +32,28 @@ for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic
   i=$((i + 1))
 done
 # A window manager gives the focus back to the game when a dialog closes, as on a desktop.
-wm_start openbox "$work/openbox.log" || fail "openbox did not come up"
+use_wm openbox
 
 # start_program FOLDER: the program in FOLDER, its window id in $win.
 start_program() {
   (cd "$1" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb exec "$prog") >"$1/output.log" 2>&1 &
-  ppid=$!
-  win=$(await_window "$ppid" '^Игра Zanbo') || { stuck_report "$ppid" "$wm_pid"; fail "the window did not appear"; }
+  pid=$!
+  win=$(await_window "$pid" '^Игра Zanbo') || { stuck_report "$pid" "$wm_pid"; fail "the window did not appear"; }
   [ -n "$with_orca" ] || return 0
   # Orca, as a blind player runs it (no braille display); what it says is read from its log.
   orca -d braille --debug-file "$1/orca.log" >"$1/orca.out" 2>&1 &
   orca_pid=$!
+  own "$orca_pid"
 }
 
 # Orca's speech: a speech-dispatcher of this test's own, into a private sound server's null sink, so
 # that what Orca says never waits on the machine's sound.
 start_speech() {
-  pulse_start "$work/pulse.log" || fail "PulseAudio did not start"
-  export HOME=$work XDG_RUNTIME_DIR=$work
-  speech_start "$work/speech" || fail "speech-dispatcher did not start"
+  # One runtime folder for the whole session, the sound server's own aside.
+  local runtime=$XDG_RUNTIME_DIR
+  use_sound
+  export XDG_RUNTIME_DIR=$runtime
+  use_speech
 }
 
 # orca_settle: Orca speaks from a queue of its own; on a loaded machine it can be seconds behind the
@@ -108,9 +74,9 @@ orca_settle() {
 # program saves and ends.
 quit_program() {
   [ -n "$with_orca" ] && orca_settle && wmctrl -i -c "$win"
-  await_exit "$ppid" || fail "the program did not quit through its menu"
-  wait "$ppid" || fail "the program exited with an error"
-  ppid=""
+  await_exit "$pid" || fail "the program did not quit through its menu"
+  wait "$pid" || fail "the program exited with an error"
+  pid=""
   # Orca writes its log out as it ends.
   kill "$orca_pid" 2>/dev/null || true
   wait "$orca_pid" 2>/dev/null || true
@@ -125,7 +91,7 @@ play() {
 }
 
 if [ -n "$with_orca" ]; then
-  if [ "$ZANBO_OWN_PIDS" = shared ]; then
+  if [ -z "${ZANBO_OWN_PIDS:-}" ]; then
     # No namespace to be had: Orca runs once per user on this machine, and runs of this test take turns.
     exec 9>"${TMPDIR:-/tmp}/zanbo-orca-$(id -u).lock"
     flock -w 150 9 || fail "another run of this test kept Orca for too long"

@@ -5,11 +5,11 @@
 # dialogs open (name, table, game-over message), so both files are saved and the exit status is 0. A kill -9 right after
 # the table dialog has closed keeps the new entry, which is in the file by then.
 set -euo pipefail
-here=$(dirname "$0")
-. "$here/drive.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 mover=$(readlink -f "$3")
+use_display
 
 # The table every case starts from: fifteen entries "old 0".."old 14" of -1 point each, so the score 0
 # of a game finished at once takes place 1 and the others move down.
@@ -29,6 +29,8 @@ check_files() {
   check_settings "$1" "$3"
 }
 
+game_end_shown() { shown "Введите имя игрока" || shown "Игра окончена" || shown "Таблица победителей"; }
+
 # A game that filled its board: its dialogs answered, then a new game.
 answer_game_end() {
   local t w answered=""
@@ -37,14 +39,15 @@ answer_game_end() {
     [ -n "$w" ] || continue
     x windowfocus "$w" 2>/dev/null || true
     x key Return
-    sleep 0.3
+    wait_gone "$t" || fail "Return did not close «$t»"
     answered=1
   done
   [ -n "$answered" ] || return 0
   game_ended=1
   answer_game_end
-  game_menu 0 Down Return  # "Новая"
-  sleep 0.3
+  game_choose Игра Новая
+  new_board() { board_look && [ "$(board_balls)" = 5 ]; }
+  await new_board || fail "«Новая» laid no new board"
 }
 
 # Plays the current game toward a row of five until a move completes one, and stops the program
@@ -54,12 +57,12 @@ stop_in_a_removal() {
   local cells move from to n first k during moves
   for moves in $(seq 150); do
     answer_game_end
-    board_look || { sleep 0.2; continue; }
+    board_still || continue
     move=$("$mover" <<<"${board_cells[*]}")
-    [ -n "$move" ] || { sleep 0.2; continue; }
+    # No ball can move: the board is full, and the game end's dialogs are on their way.
+    [ -n "$move" ] || { await game_end_shown || fail "a full board and no game end"; continue; }
     read -r from to n first <<<"$move"
     board_click "$from"
-    sleep 0.1
     board_click "$to"
     if [ "$n" -eq 5 ]; then
       for _ in $(seq 30); do
@@ -80,7 +83,6 @@ stop_in_a_removal() {
         kill -CONT "$game_pid"
       done
     fi
-    sleep 0.4
   done
   return 1
 }

@@ -7,34 +7,32 @@
 # of the recording is compared with the stored assets (tests/support/sound_check.py).
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../support/sound_stage.sh"
+. "$here/../support/program_test.sh"
 exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}  # set by the build: longer where sanitizers scan at exit
 prog=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 board_checker=$(readlink -f "$3")
 sounds=$(readlink -f "$4")
 rec="$work/monitor.raw"
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 mark() { stat -c %s "$rec"; }
 # Waits until what has been heard so far is in the recording: 0.4 s more of it (s16le, mono, 48 kHz).
 recorded_past() { [ "$(mark)" -ge "$1" ]; }
-settle() { await recorded_past $(( $(mark) + 48000 * 2 * 4 / 10 )) || fail "the monitor stopped recording"; }
+settle() { await recorded_past $(( $(mark) + 48000 * 2 * 4 / 10 )) || fail_soft "the monitor stopped recording"; }
 
-xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
-layout_measure "$prog" || exit 1
-pulse_start "$work/pulse.log" || { cat "$work/pulse.log"; exit 1; }
+use_display
+use_layout
+use_sound
 parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
-rec_pid=$!
+own $!
 # The null sink's monitor delivers its first data a while after a recorder connects.
-await test -s "$rec" || { echo "FAIL: the monitor records nothing"; exit 1; }
+await test -s "$rec" || fail "the monitor records nothing"
 
 check() {  # check TITLE FROM TO EXPECTATION...
   local title=$1
   shift
   echo "-- $title"
-  python3 "$here/../support/sound_check.py" expect "$rec" "$1" "$2" "$sounds" "${@:3}" || fail "$title"
+  python3 "$here/../support/sound_check.py" expect "$rec" "$1" "$2" "$sounds" "${@:3}" || fail_soft "$title"
 }
 
 # --- the sound path on its own: exact moments, in milliseconds --------------------------------
@@ -42,7 +40,7 @@ from=$(mark)
 QT_QPA_PLATFORM=offscreen "$probe" play s1/i/0 s2/i/500 s3/i/1300 s4/i/1900 \
   s3/i/2600 s2/i/2680 \
   s3/i/3500 s1/n/3560 \
-  s4/i/4300 s1/n/4600 | sed 's/^/   /' || fail "the sound probe failed"
+  s4/i/4300 s1/n/4600 | sed 's/^/   /' || fail_soft "the sound probe failed"
 settle
 check "each sound whole; s2 cuts s3; s1 in no-stop mode skipped while s3 plays, played after s4" \
   "$from" "$(mark)" s1 s2 s3 s4 "s3>s2" s3 s4 s1
@@ -54,33 +52,31 @@ check "each sound whole; s2 cuts s3; s1 in no-stop mode skipped while s3 plays, 
 # checks the board and quits through the menu; the exit must come within 2 s.
 play_game() {
   local dir=$1 before after took quit_at moved
-  (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$prog") >"$dir/output.log" 2>&1 &
-  pid=$!
-  board_window "$pid" || { fail "the window did not appear"; return; }
-  board_read || { fail "the board does not show"; return; }
-  board_pick_move || { fail "no move on the board"; return; }
+  program_start "$dir"
+  board_read || { fail_soft "the board does not show"; return; }
+  board_pick_move || { fail_soft "no move on the board"; return; }
   before=$(board_balls)
   moved=${board_cells[$board_from]}
   board_click "$board_from"
   sleep 0.75
   board_click "$board_to"
   sleep 0.6
-  board_read || { fail "the board does not show after the move"; return; }
+  board_read || { fail_soft "the board does not show after the move"; return; }
   after=$(board_balls)
   [ "$before" -eq 5 ] && [ "$after" -eq 8 ] && [ "${board_cells[$board_to]}" = "$moved" ] ||
-    fail "the move went otherwise: $before balls, then $after; cell $board_to shows ${board_cells[$board_to]}, not $moved"
-  board_quit || { fail "the menu \"Игра\" did not open"; return; }
+    fail_soft "the move went otherwise: $before balls, then $after; cell $board_to shows ${board_cells[$board_to]}, not $moved"
+  board_quit || { fail_soft "the menu \"Игра\" did not open"; return; }
   quit_at=$(now_ms)
   while kill -0 "$pid" 2>/dev/null && [ $(( $(now_ms) - quit_at )) -le "$exit_limit_ms" ]; do sleep 0.01; done
   took=$(( $(now_ms) - quit_at ))
   if kill -0 "$pid" 2>/dev/null; then
-    fail "still running $exit_limit_ms ms after the quit"
+    fail_soft "still running $exit_limit_ms ms after the quit"
     return
   fi
-  wait "$pid" || fail "exit status $?"
+  wait "$pid" || fail_soft "exit status $?"
   pid=""
   echo "   the move went as it should; exit $took ms after the quit"
-  grep -q '^Sound = ' "$dir/winzanbo.ini" 2>/dev/null || fail "winzanbo.ini was not written"
+  grep -q '^Sound = ' "$dir/winzanbo.ini" 2>/dev/null || fail_soft "winzanbo.ini was not written"
 }
 
 mkdir "$work/on" "$work/off" "$work/none" "$work/none/run"
@@ -96,7 +92,7 @@ echo "-- the program, sound off"
 play_game "$work/off"
 settle
 check "the program with sound off" "$from" "$(mark)" none
-grep -q '^Sound = No' "$work/off/winzanbo.ini" || fail "sound off was not kept"
+grep -q '^Sound = No' "$work/off/winzanbo.ini" || fail_soft "sound off was not kept"
 
 # No server at all: the program is told of one that does not exist, and may start none.
 from=$(mark)
@@ -105,7 +101,7 @@ PULSE_SERVER="unix:$work/none/run/nothing-here" PULSE_RUNTIME_PATH="$work/none/r
   XDG_RUNTIME_DIR="$work/none/run" play_game "$work/none"
 settle
 check "the program with no sound server" "$from" "$(mark)" none
-[ -e "$work/none/run/nothing-here" ] && fail "a sound server was started"
+[ -e "$work/none/run/nothing-here" ] && fail_soft "a sound server was started"
 
-[ "$failed" -eq 0 ] || exit 1
+end_if_failed
 echo "sounds heard: ok"

@@ -7,18 +7,16 @@
 # its error output, once, in Russian as its other messages.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../support/sound_stage.sh"
+. "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 rec="$work/monitor.raw"
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 suspend_limit=10  # seconds; the server itself waits one
 
-xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
-layout_measure "$prog" || exit 1
-pulse_start "$work/pulse.log" || { cat "$work/pulse.log"; exit 1; }
-pactl load-module module-suspend-on-idle timeout=1 >/dev/null || { echo "FAIL: no module-suspend-on-idle"; exit 1; }
+use_display
+use_layout
+use_sound
+pactl load-module module-suspend-on-idle timeout=1 >/dev/null || fail "no module-suspend-on-idle"
 
 sink_state() { pactl list short sinks | awk '$2 == "zanbo_null" { print $NF }'; }
 # The program's sink input, as pactl lists it (its block, properties included).
@@ -30,7 +28,7 @@ await_suspended() {
   local start=$SECONDS
   while [ "$(sink_state)" != SUSPENDED ]; do
     if [ $((SECONDS - start)) -ge "$suspend_limit" ]; then
-      fail "the sink is still $(sink_state) ${suspend_limit} s $1"
+      fail_soft "the sink is still $(sink_state) ${suspend_limit} s $1"
       our_input
       return 1
     fi
@@ -42,36 +40,35 @@ record_start() {
   : >"$rec"
   parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
   rec_pid=$!
-  await test -s "$rec" || fail "the monitor records nothing"
+  own "$rec_pid"
+  await test -s "$rec" || fail_soft "the monitor records nothing"
 }
 record_stop() { kill "$rec_pid" 2>/dev/null; wait "$rec_pid" 2>/dev/null; rec_pid=""; }
 # move: selects a ball, lets it blink (its sound is over 690 ms after the press at the latest), and
 # moves it next door; sets moved_at to the recording's length at the move, before its sound.
 move() {
-  board_read && board_pick_move || { fail "no move on the board"; return 1; }
+  board_read && board_pick_move || { fail_soft "no move on the board"; return 1; }
   board_click "$board_from"
   sleep 0.75  # the player's pause: the selected ball blinks, with its sound
   moved_at=$(stat -c %s "$rec")
   board_click "$board_to"
 }
-heard_since() { await pulse_heard_since "$rec" "$1" || fail "$2: nothing heard"; }
+heard_since() { await pulse_heard_since "$rec" "$1" || fail_soft "$2: nothing heard"; }
 
 mkdir "$work/game" "$work/none" "$work/none/run"
-(cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/game/output.log" 2>&1 &
-pid=$!
-board_window "$pid" || { echo "FAIL: the window did not appear"; exit 1; }
+program_start "$work/game"
 
 echo "-- who plays"
-await has_input || { fail "no stream of the program"; pactl list sink-inputs; }
+await has_input || { fail_soft "no stream of the program"; pactl list sink-inputs; }
 input=$(our_input)
 for prop in 'application.name = "Zanbo"' 'application.id = "winzanbo"' 'application.icon_name = "winzanbo"' \
             'media.role = "game"'; do
-  grep -qF "$prop" <<<"$input" && echo "   $prop" || fail "the stream has no $prop"
+  grep -qF "$prop" <<<"$input" && echo "   $prop" || fail_soft "the stream has no $prop"
 done
 
 echo "-- at rest from the start"
 await_suspended "after the start"
-grep -q 'Corked: yes' <<<"$(our_input)" || fail "the stream is not corked at rest"
+grep -q 'Corked: yes' <<<"$(our_input)" || fail_soft "the stream is not corked at rest"
 
 echo "-- a move, then rest"
 record_start
@@ -80,8 +77,8 @@ heard_since "$moved_at" "the first move"
 record_stop
 await_suspended "after the move's sound"
 input=$(our_input)
-[ -n "$input" ] || fail "the stream is gone"
-grep -q 'Corked: yes' <<<"$input" || fail "the stream is not corked after the sound"
+[ -n "$input" ] || fail_soft "the stream is gone"
+grep -q 'Corked: yes' <<<"$input" || fail_soft "the stream is not corked after the sound"
 
 echo "-- the next move, after the rest"
 record_start
@@ -89,28 +86,26 @@ move
 heard_since "$moved_at" "the move after a rest"
 record_stop
 
-board_quit || fail "the menu \"Игра\" did not open"
-await_exit "$pid" || fail "the program did not quit"
+board_quit || fail_soft "the menu \"Игра\" did not open"
+await_exit "$pid" || fail_soft "the program did not quit"
 wait "$pid"
 pid=""
-! grep -q 'нет звукового сервера' "$work/game/output.log" || fail "a word of no sound server, with one: $(cat "$work/game/output.log")"
+! grep -q 'нет звукового сервера' "$work/game/output.log" || fail_soft "a word of no sound server, with one: $(cat "$work/game/output.log")"
 
 # No server: the first attempt fails and so does the next, 5 s later while the ball blinks; one line.
 echo "-- no sound server"
-(cd "$work/none" && PULSE_SERVER="unix:$work/none/run/nothing-here" PULSE_RUNTIME_PATH="$work/none/run" \
-  XDG_RUNTIME_DIR="$work/none/run" QT_QPA_PLATFORM=xcb exec "$prog") >"$work/none/output.log" 2>&1 &
-pid=$!
-board_window "$pid" || { echo "FAIL: the window did not appear"; exit 1; }
-board_read && board_pick_move && board_click "$board_from" || fail "no ball to select"
+program_start "$work/none" PULSE_SERVER="unix:$work/none/run/nothing-here" PULSE_RUNTIME_PATH="$work/none/run" \
+  XDG_RUNTIME_DIR="$work/none/run"
+board_read && board_pick_move && board_click "$board_from" || fail_soft "no ball to select"
 sleep 6.5  # the ball blinks on past the 5 s after which the program tries the server again
-board_quit || fail "the menu \"Игра\" did not open"
-await_exit "$pid" || fail "the program did not quit"
+board_quit || fail_soft "the menu \"Игра\" did not open"
+await_exit "$pid" || fail_soft "the program did not quit"
 wait "$pid"
 pid=""
 note='^winzanbo: нет звукового сервера (.*); игра идёт без звука$'
 said=$(grep -c "$note" "$work/none/output.log")
 [ "$said" -eq 1 ] && echo "   said once: $(grep "$note" "$work/none/output.log")" ||
-  fail "said $said times: $(cat "$work/none/output.log")"
+  fail_soft "said $said times: $(cat "$work/none/output.log")"
 
-[ "$failed" -eq 0 ] || exit 1
+end_if_failed
 echo "sound at rest: ok"

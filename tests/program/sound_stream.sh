@@ -6,16 +6,14 @@
 # it is checked.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../support/sound_stage.sh"
+. "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 rec="$work/monitor.raw"
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
-xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
-layout_measure "$prog" || exit 1
-pulse_start "$work/pulse.log" || { cat "$work/pulse.log"; exit 1; }
+use_display
+use_layout
+use_sound
 
 # The program's sink input (or client), as pactl lists it, properties included.
 ours() { pactl list "$1" | awk '/^(Sink Input|Client) #/ { if (mine) print block; block = ""; mine = 0 }
@@ -25,15 +23,15 @@ no_input() { ! has_input; }
 no_client() { [ -z "$(ours clients)" ]; }
 # nothing_held WHEN: neither a stream nor a connection of ours.
 nothing_held() {
-  has_input && { fail "a stream while sound is off, $1:"; ours sink-inputs; return; }
-  no_client || { fail "a connection while sound is off, $1:"; ours clients; return; }
+  has_input && { fail_soft "a stream while sound is off, $1:"; ours sink-inputs; return; }
+  no_client || { fail_soft "a connection while sound is off, $1:"; ours clients; return; }
   echo "   no stream and no connection $1"
 }
-sound_item() { board_menu 1 Cyrillic_ze || fail "the menu \"Параметры\" did not open"; }
+sound_item() { menu_choose Параметры Звук || fail_soft "«Звук» of the menu «Параметры» could not be chosen"; }
 # A move next door that completes nothing: its s3 plays at once when sound is on. Sets moved_at
 # to the recording's length just before it.
 move() {
-  board_read && board_pick_move || { fail "no move on the board"; return 1; }
+  board_read && board_pick_move || { fail_soft "no move on the board"; return 1; }
   board_click "$board_from"
   moved_at=$(stat -c %s "$rec")
   board_click "$board_to"
@@ -41,13 +39,12 @@ move() {
 
 parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
 rec_pid=$!
-await test -s "$rec" || { echo "FAIL: the monitor records nothing"; exit 1; }
+own "$rec_pid"
+await test -s "$rec" || fail "the monitor records nothing"
 
 mkdir "$work/game"
 printf '[Main]\r\nSound = No\r\nNext = Yes\r\n' >"$work/game/winzanbo.ini"
-(cd "$work/game" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/game/output.log" 2>&1 &
-pid=$!
-board_window "$pid" || { echo "FAIL: the window did not appear"; exit 1; }
+program_start "$work/game"
 
 echo "-- sound off from the start"
 # With sound on, the stream is there 50 ms after the first frame; a move later, it would be long there.
@@ -57,28 +54,25 @@ nothing_held "after the start and a move"
 
 echo "-- «Звук» checked"
 sound_item
-await has_input || fail "no stream once sound is on"
+await has_input || fail_soft "no stream once sound is on"
 input=$(ours sink-inputs)
 grep -qF 'media.role = "game"' <<<"$input" && echo '   media.role = "game"' ||
-  fail "the stream's role is not the game's: $(grep media.role <<<"$input")"
+  fail_soft "the stream's role is not the game's: $(grep media.role <<<"$input")"
 move
 await pulse_heard_since "$rec" "$moved_at" && echo "   the first move after it is heard" ||
-  fail "the first move after sound was turned on: nothing heard"
+  fail_soft "the first move after sound was turned on: nothing heard"
 
 echo "-- «Звук» unchecked"
 sound_item
-await no_input || fail "the stream stays once sound is off"
-await no_client || fail "the connection stays once sound is off"
+await no_input || fail_soft "the stream stays once sound is off"
+await no_client || fail_soft "the connection stays once sound is off"
 move
 board_read
 nothing_held "after unchecking and a move"
 
-board_quit || fail "the menu \"Игра\" did not open"
-await_exit "$pid" || fail "the program did not quit"
-wait "$pid"
-pid=""
-grep -q '^Sound = No' "$work/game/winzanbo.ini" || fail "sound off was not kept"
+program_quit "the quit through the menu"
+grep -q '^Sound = No' "$work/game/winzanbo.ini" || fail_soft "sound off was not kept"
 [ -s "$work/game/output.log" ] && { echo "   the program said:"; sed 's/^/   /' "$work/game/output.log"; }
 
-[ "$failed" -eq 0 ] || exit 1
+end_if_failed
 echo "sound stream: ok"

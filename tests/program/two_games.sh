@@ -4,9 +4,9 @@
 # enters the winners' table, one after the other in each order, and both at once with the names typed
 # in each order. Every entry must be in the file, and every byte of the entries that were there.
 set -euo pipefail
-here=$(dirname "$0")
-. "$here/drive.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
+use_display
 
 # Fifteen entries of -1 point: a game finished at once (score 0) takes the first place below the
 # entries of 0 already there.
@@ -40,7 +40,7 @@ name_it() {
 }
 exit_game() {
   game_use "$1"
-  game_menu 0 Up Return  # "Выход", the last item
+  game_choose Игра Выход
   game_wait_exit "$case_name: game $1"
 }
 

@@ -6,17 +6,13 @@
 # must be the ones read. Then the window is moved as a user would (xdotool windowmove, wmctrl -e) and
 # must be saved where it was moved to.
 set -euo pipefail
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 # A session bus of its own: xfwm4 reads its settings through xfconfd, which the bus starts.
-if [ -z "${ZANBO_OWN_BUS:-}" ]; then ZANBO_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"; fi
-here=$(dirname "$(readlink -f "$0")")
-. "$here/../support/wm.sh"
+own_session_bus
 prog=$(readlink -f "$1")
 wm=$2
 starts=${3:-30}
-work=$(mktemp -d)
-pid=""
-trap 'wm_end "$pid"; rm -rf "$work"' EXIT
-fail() { wm_fail "$work" "($wm) $*"; }
+fail_hook() { echo "(under $wm)"; }
 
 # A number of twips to the nearest pixel, as the program rounds it.
 px() {
@@ -25,8 +21,10 @@ px() {
 }
 
 mkdir -p "$work/game"
-wm_display "$work" || fail "Xvfb did not start"
-wm_start "$wm" "$work/wm.log" || fail "the window manager did not come up"
+# No accessibility bus here: the window manager and the game look for none.
+export NO_AT_BRIDGE=1
+use_display
+use_wm "$wm"
 echo "window manager: $(wmctrl -m | sed -n 's/^Name: //p')"
 
 # The frame's top-left corner of window $1 as "X Y", with what it was read from, on stdout: the

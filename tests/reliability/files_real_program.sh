@@ -7,32 +7,14 @@
 # (SIGTERM, SIGHUP or SIGINT, in turn) ends the game within the exit limit (ZANBO_EXIT_LIMIT_MS, 2 s)
 # with status 0.
 set -euo pipefail
-here=$(dirname "$0")
-. "$here/../../scripts/xvfb.sh"
-. "$here/../support/board.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
 fixtures=$(readlink -f "$2")
 limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}
 
-work=$(mktemp -d)
 runner="" game=""
-cleanup() {
-  local rc=$?
-  [ -n "$game" ] && kill -9 "$game" 2>/dev/null
-  [ -n "$runner" ] && { kill -9 "$runner" 2>/dev/null; wait "$runner" 2>/dev/null; }
-  xvfb_stop
-  rm -rf "$work"
-  exit $rc
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$dir/output.log" ] && tail -n 20 "$dir/output.log"
-  exit 1
-}
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-layout_measure "$prog" || fail "the layout could not be read from the program"
-x() { timeout 5 xdotool "$@"; }
+use_display
+use_layout
 now_ms() { date +%s%3N; }
 
 # start DIR [strace]: the program in DIR (under strace when asked); sets $game and $win.
@@ -43,12 +25,15 @@ start() {
     (cd "$dir" && QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec strace -f -qq -e trace=open,openat,openat2 -o "$dir/trace" "$prog") \
       >>"$dir/output.log" 2>&1 &
     runner=$!
+    own "$runner"
     # By name: strace forks short-lived children of its own first, to learn what ptrace can do.
     await pgrep -x -P "$runner" "$(basename "$prog")" >/dev/null || fail "$dir: the program did not start under strace"
     game=$(pgrep -x -P "$runner" "$(basename "$prog")") || fail "$dir: the program is gone under strace"
+    own "$game"
   else
     (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$prog") >>"$dir/output.log" 2>&1 &
     runner=$!
+    own "$runner"
     game=$runner
   fi
   win=$(await_window "$game" '^Игра Zanbo') || fail "$dir: no window appeared"
@@ -96,9 +81,8 @@ for k in $(seq 0 14); do printf '%-20s\xff\xff' "old $k"; done >"$d/winzanbo.tbl
 start "$d"
 named() { window_named "$game" "$1"; }
 await_named() { await named "$1" >/dev/null || { stuck_report "$game"; fail "lock FIFO: no window '$1'"; }; }
-# "Игра", then "Закончить".
 board_window "$game" || fail "lock FIFO: no window"
-board_menu 0 Down Down Return || fail "lock FIFO: the game menu did not open"
+menu_choose Игра Закончить || fail "lock FIFO: the game menu did not open"
 t0=$(now_ms)
 await_named "Введите имя игрока"
 echo "lock FIFO: the name dialog showed $(($(now_ms) - t0)) ms after the game end"

@@ -8,16 +8,12 @@
 # must have been cut short by their program's exit.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
-. "$here/../../scripts/xvfb.sh"
-. "$here/../../scripts/pulse.sh"
-. "$here/../support/board.sh"
+. "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 runs=$3
 parallel=${4:-12}
 exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}  # set by the build: longer where sanitizers scan at exit
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -41,8 +37,7 @@ one_run() {
   if ! board_window "$pid"; then
     if kill -0 "$pid" 2>/dev/null; then
       echo "FAIL the window did not appear"
-      kill -9 "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
+      end_processes "$pid"
     else
       wait "$pid"
       echo "FAIL ended with status $? before its window appeared"
@@ -51,8 +46,7 @@ one_run() {
     return
   fi
   if ! board_read || ! board_pick_move; then
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_processes "$pid"
     echo "FAIL no ball with an empty cell beside it: ${board_cells[*]}"
     return
   fi
@@ -69,8 +63,7 @@ one_run() {
   [ -n "$why" ] || board_choose_exit || why="the menu \"Игра\" did not open"
   if [ -n "$why" ]; then
     echo "FAIL $why"
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_processes "$pid"
     return
   fi
   local quit_at
@@ -80,8 +73,7 @@ one_run() {
     echo "FAIL still running $(( $(now_ms) - quit_at )) ms after the quit; its threads:"
     timeout 60 gdb -batch -nx -p "$pid" -ex "set pagination off" -ex "thread apply all bt" 2>&1 |
       grep -E '^(Thread|#)' | sed 's/^/    /'
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_processes "$pid"
     return
   fi
   local took=$(( $(now_ms) - quit_at ))
@@ -125,6 +117,7 @@ for n in $(seq "$parallel"); do
   count=$(( runs - started < per ? runs - started : per ))
   [ "$count" -gt 0 ] || break
   worker "$n" "$count" &
+  own $!
   started=$(( started + count ))
 done
 wait

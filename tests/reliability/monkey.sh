@@ -5,21 +5,11 @@
 # that opens, for SECONDS; then quits through the menu and checks the exit and the two files.
 # The same seed gives the same sequence of choices; the game's own draws still follow the clock.
 set -uo pipefail
-. "$(dirname "$0")/../../scripts/xvfb.sh"
-. "$(dirname "$0")/../support/board.sh"
+. "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
 seconds=${2:-60}
 seed=${3:-$(( $(date +%s) % 100000 ))}
 RANDOM=$seed
-work=$(mktemp -d)
-ppid_=""
-cleanup() {
-  [ -n "$ppid_" ] && kill "$ppid_" 2>/dev/null
-  xvfb_stop
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 declare -A done_count=()
 count() { done_count[$1]=$(( ${done_count[$1]:-0} + 1 )); }
@@ -28,28 +18,20 @@ summary() {
   for k in "${!done_count[@]}"; do out+=" $k=${done_count[$k]}"; done
   echo "actions:$out"
 }
-fail() {
-  echo "FAIL (monkey seed $seed, replay with: monkey.sh PROGRAM $seconds $seed): $*"
+fail_hook() {
+  echo "(monkey seed $seed, replay with: monkey.sh PROGRAM $seconds $seed)"
   summary
-  [ -f "$work/output.log" ] && grep -v 'audio device' "$work/output.log" | tail -n 20
-  exit 1
 }
 
-xvfb_start 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
-layout_measure "$prog" || fail "the layout could not be read from the program"
-
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$prog") >"$work/output.log" 2>&1 &
-ppid_=$!
-
-x() { timeout 5 xdotool "$@"; }
-
-board_window "$ppid_" || fail "the window did not appear"
+use_display
+use_layout
+program_start "$work"
 main_name=$(x getwindowname "$board_win") || fail "the window does not answer"
 # The cells' pitch, where the program says they are.
 pitch=$((layout_cell_dx[1] - layout_cell_dx[0]))
 echo "monkey seed $seed on $DISPLAY for $seconds s"
 
-alive() { kill -0 "$ppid_" 2>/dev/null || fail "the program ended during the run"; }
+alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended during the run"; }
 
 # Looks at every visible top-level window other than the root and the main window once: popup menus
 # carry the application's name, the help viewer is a window of its own and never modal, anything else
@@ -183,18 +165,25 @@ while [ $SECONDS -lt $end ]; do
 done
 
 # The end: answer what is open, then Exit from the menu, and the program must be gone by itself.
-for _ in $(seq 20); do dialog_open || break; x key Return; sleep 0.2; done
+# (A dialog answered may be followed by the next one of the game end.)
+dialog_changed() { scan; [ "$dialog" != "$closing" ]; }
+for _ in $(seq 20); do
+  dialog_open || break
+  closing=$dialog
+  x key Return
+  await dialog_changed || fail "Return did not close «$closing»"
+done
 dialog_open && fail "a dialog would not close"
-popup_open && x key Escape
-sleep 0.2
+if popup_open; then
+  x key Escape
+  await no_popup || fail "Escape did not close the popup menu"
+fi
 open_menu_or_dialog 0 || fail "a dialog opened instead of the menu at the end"
-x key Up
-sleep 0.2
-x key Return
-await_exit "$ppid_" || fail "the program did not end within $wait_seconds s of Exit"
-wait "$ppid_"
+x key "$(menu_key Выход)"
+await_exit "$pid" || fail "the program did not end within $wait_seconds s of Exit"
+wait "$pid"
 status=$?
-ppid_=""
+pid=""
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 
 tbl="$work/winzanbo.tbl"

@@ -8,16 +8,22 @@
 #   board_look                one look: sets board_cells to the 81 sprites the board shows; false
 #                             when a cell shows no sprite (a picture caught while it changes)
 #   board_read                board_look until every cell shows a sprite
+#   board_still               board_read until two looks in a row agree: a move's frames are over
 #   board_pick_move           sets board_from to the first ball with an empty cell beside it, board_to
 #                             to that cell (always reachable); fails when there is none
 #   board_press K BUTTON [DX DY]  presses BUTTON on cell K, DX,DY from its centre
 #   board_click K             a left press on the centre of cell K
 #   board_balls               how many cells show a ball
-#   board_title_press M       one press on menu title M (0 "Игра", 1 "Параметры", 2 "Справка")
+#   board_title_press M       one press on menu title M ("Игра", "Параметры", "Справка" or 0, 1, 2)
 #   board_menu_open M         presses title M until its popup shows
 #   board_menu M KEY...       opens menu M, presses the keys, waits for the popup to go
-#   board_quit                "Игра", then its last item "Выход"; fails when the menu does not open
+#   menu_choose M ITEM        opens menu M and chooses ITEM (its name) by its access letter, the
+#                             first of the name, as the Latin key that carries it in the Russian
+#                             layout (the program takes it so); waits for the popup to go
+#   menu_key ITEM             prints that key, for an open menu
+#   board_quit                "Игра" → "Выход"; fails when the menu does not open
 #   board_choose_exit         after board_title_press 0: waits for the popup and picks "Выход"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/await.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 board_win=""
 board_pid=""
@@ -30,16 +36,20 @@ board_cells=()
 # The accessibility tree gives Qt's unscaled places: under QT_SCALE_FACTOR (board_scale) they grow.
 board_x_of() { echo $((board_x + layout_cell_dx[$1] * board_scale)); }
 board_y_of() { echo $((board_y + layout_cell_dy[$1] * board_scale)); }
-board_title_x() { echo $((board_x + layout_title_dx[$1] * board_scale)); }
-board_title_y() { echo $((board_y + layout_title_dy[$1] * board_scale)); }
+board_title_x() { echo $((board_x + layout_title_dx[$(board_title_index "$1")] * board_scale)); }
+board_title_y() { echo $((board_y + layout_title_dy[$(board_title_index "$1")] * board_scale)); }
+board_title_index() {
+  case $1 in Игра) echo 0 ;; Параметры) echo 1 ;; Справка) echo 2 ;; *) echo "$1" ;; esac
+}
 
 board_window() {
-  local X Y WIDTH HEIGHT SCREEN
+  local info
   board_pid=$1
   board_win=$(await_window "$board_pid" '^Игра Zanbo') || return 1
-  eval "$(timeout 5 xdotool getwindowgeometry --shell "$board_win")"
-  board_x=$X
-  board_y=$Y
+  # The client's place on the root, so that a window manager's frame around it counts too.
+  info=$(timeout 5 xwininfo -id "$board_win") || return 1
+  board_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  board_y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
   board_menu_h=$((layout_menu_h * board_scale))
 }
 
@@ -58,6 +68,15 @@ board_look() {
 
 # The first frames may still be on their way.
 board_read() { await board_look; }
+
+board_last_look=""
+board_same_again() {
+  local before=$board_last_look
+  board_look || return 1
+  board_last_look="${board_cells[*]}"
+  [ "$board_last_look" = "$before" ]
+}
+board_still() { board_last_look=""; await board_same_again; }
 
 board_pick_move() {
   local k c
@@ -101,9 +120,27 @@ board_menu() {
   await popup_gone "$board_pid"
 }
 
-board_choose_exit() {
-  await popup_shown "$board_pid" || return 1
-  timeout 5 xdotool key Up Return
+# The Russian layout's letters on the Latin keys that carry them.
+board_russian_keys=йцукенгшщзхъфывапролджэячсмитьбю
+board_latin_keys=(q w e r t y u i o p bracketleft bracketright a s d f g h j k l semicolon apostrophe
+  z x c v b n m comma period)
+menu_key() {
+  local letter=${1:0:1} rest
+  letter=${letter,,}
+  rest=${board_russian_keys%%"$letter"*}
+  [ "$rest" != "$board_russian_keys" ] || { echo "no key for «$letter»" >&2; return 1; }
+  echo "${board_latin_keys[${#rest}]}"
 }
 
-board_quit() { board_menu_open 0 && timeout 5 xdotool key Up Return; }
+menu_choose() {
+  local key
+  key=$(menu_key "$2") || return 1
+  board_menu "$1" "$key"
+}
+
+board_choose_exit() {
+  await popup_shown "$board_pid" || return 1
+  timeout 5 xdotool key "$(menu_key Выход)"
+}
+
+board_quit() { board_menu_open Игра && timeout 5 xdotool key "$(menu_key Выход)"; }

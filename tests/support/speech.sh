@@ -39,15 +39,12 @@ EOF
 
 speech_stop() {
   if [ -n "$speech_pid" ]; then
-    local modules end
+    local modules
     modules=$(pgrep -P "$speech_pid" 2>/dev/null | tr '\n' ' ')
-    kill "$speech_pid" 2>/dev/null || true
     # It ends its output module as it goes; a server or module stuck in a sound call is killed.
-    end=$((SECONDS + 5))
-    while kill -0 "$speech_pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+    end_processes "$speech_pid"
     # shellcheck disable=SC2086
-    kill -9 "$speech_pid" $modules 2>/dev/null || true
-    wait "$speech_pid" 2>/dev/null || true
+    kill -9 $modules 2>/dev/null || true
     speech_pid=""
   fi
 }

@@ -33,6 +33,8 @@ fi
 
 stage_kind=$ZANBO_STAGE
 unset ZANBO_STAGE
+# Seen by the program tests' library, which puts a script started by hand on a stage first.
+export ZANBO_ON_STAGE=$stage_kind
 as_user=()
 if [ "$stage_kind" = namespace ]; then
   # Seen by tests that need to know nothing else of the machine's runs beside them (Orca).
