@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 
-#include "records/regular_file.h"
+#include "files/regular_file.h"
 #include "records/whole_file.h"
 
 namespace zanbo {

@@ -1,7 +1,7 @@
 #include "records/settings_format.h"
 
 #include "records/lenient_number.h"
-#include "rules/types.h"
+#include "rules/number_text.h"
 
 namespace zanbo {
 

@@ -1,5 +1,5 @@
 // The real main window against the faults of the world around its files: a lock beside the table that
-// is no lock (a directory, a dangling link, a FIFO), held by a stopped game or holding garbage; a table
+// is no lock (a directory, a dangling link, a FIFO, garbage) or held by a stopped game; a table
 // or settings that are FIFOs; a folder that takes no new file (run as an unprivileged user); and a full
 // disk (a real tmpfs, filled, in a mount namespace of its own). Each game end with a name typed must
 // put the record in the file, or keep the old file byte for byte and write it at the next chance, and
@@ -115,9 +115,9 @@ void expect_entry_first(const QString& tbl, const QString& name, int16 points) {
 
 class stopped_lock_holder {
  public:
-  explicit stopped_lock_holder(const QString& lock) {
+  explicit stopped_lock_holder(const QString& table) {
     holder_.setProgram(QStringLiteral(ZANBO_LOCK_HOLDER));
-    holder_.setArguments({lock});
+    holder_.setArguments({table});
     holder_.start();
     EXPECT_TRUE(holder_.waitForReadyRead(10000)) << "the lock holder did not start";
     EXPECT_EQ(holder_.readLine().trimmed(), "locked");
@@ -138,6 +138,7 @@ struct lock_case {
   const char* name;
   std::function<void(const QString& lock)> make;
   std::function<bool(const QString& lock)> still_there;  // the lock is left as it was
+  bool held = false;  // a real lock that its holder keeps: nothing may be written without it
   friend void PrintTo(const lock_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -149,8 +150,8 @@ const std::vector<lock_case> lock_cases = {
     {"dangling_link", [](const QString& l) { ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), l)); },
      [](const QString& l) { return QFileInfo(l).isSymLink(); }},
     {"fifo", [](const QString& l) { make_fifo(l); }, is_fifo},
-    {"held_by_a_stopped_game", [](const QString& l) { holder = std::make_unique<stopped_lock_holder>(l); },
-     [](const QString& l) { return QFileInfo(l).isFile(); }},
+    {"held_by_a_stopped_game", [](const QString& l) { holder = std::make_unique<stopped_lock_holder>(l.chopped(5)); },
+     [](const QString& l) { return QFileInfo(l).isFile(); }, true},
     {"garbage", [](const QString& l) { put(l, QByteArray("\x01\xff garbage\nof no lock\n", 22)); },
      [](const QString& l) { return QFileInfo(l).isFile(); }},
 };
@@ -172,9 +173,18 @@ TEST_P(odd_lock, costs_no_record_and_holds_no_step) {
 
   zanbo_form& f = open_form();
   step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Победа"));
-  expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
-  t.exit = timed_exit(f);
-  expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+  if (c.held) {
+    // A stopped game will not finish its save: the entry waits, and the exit says it was not saved.
+    EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+    ::testing::internal::CaptureStderr();
+    t.exit = timed_exit(f);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("не сохранена"), std::string::npos);
+    EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+  } else {
+    expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+    t.exit = timed_exit(f);
+    expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+  }
   expect_quick(t);
   EXPECT_TRUE(c.still_there(lock)) << "somebody else's lock is left alone";
   std::printf("lock %s: game end %lld ms, name %lld ms, exit %lld ms\n", c.name, static_cast<long long>(t.game_end),
