@@ -37,8 +37,9 @@ int read_records(int fd, winners_list& winners) {
 winners_table load_winners(const QString& path) {
   winners_table table;
   // Read and write, creating the file when missing; a file we may only read still shows its scores.
-  file_descriptor fd = open_regular(path, O_RDWR | O_CREAT);
-  if (!fd.is_open()) fd = open_regular(path, O_RDONLY);
+  file_descriptor fd;
+  if (link_may_be_followed(path)) fd = open_regular(path, O_RDWR | O_CREAT);
+  if (!fd.is_open() && link_may_be_followed(path)) fd = open_regular(path, O_RDONLY);
   if (!fd.is_open()) {
     clear_from(table, 0);
     return table;
@@ -50,6 +51,7 @@ winners_table load_winners(const QString& path) {
 
 table_read reread_winners(const QString& path) {
   table_read now;
+  if (!link_may_be_followed(path)) return now;
   file_descriptor fd = open_regular(path, O_RDONLY);
   if (!fd.is_open()) {
     now.outcome = errno == ENOENT ? table_read::missing : table_read::unreadable;

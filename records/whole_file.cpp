@@ -41,10 +41,7 @@ std::optional<QString> target_of(const QString& path, failure& f) {
     return std::nullopt;
   }
   if (!S_ISLNK(link.st_mode)) return path;
-  struct stat folder {};
-  if (::stat(native_path(folder_of(path)).constData(), &folder) != 0) return std::nullopt;
-  const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-  if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) {
+  if (!link_may_be_followed(path)) {
     fail(f, "ссылку в общей папке оставил другой пользователь");
     return std::nullopt;
   }
@@ -198,6 +195,14 @@ void say_once(const QString& path, const QByteArray& why) {
 }
 
 }  // namespace
+
+bool link_may_be_followed(const QString& path) {
+  struct stat link {}, folder {};
+  if (::lstat(native_path(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+  if (::stat(native_path(folder_of(path)).constData(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
 
 QByteArray error_text(int error) {
   switch (error) {

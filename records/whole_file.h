@@ -28,6 +28,11 @@ bool write_whole_file(const QString& path, const QByteArray& bytes, old_tail tai
 // that name stands (a link included); false when it was not made.
 bool copy_file_start(const QString& from, const QString& to, qint64 max);
 
+// False for a link the kernel's protected_symlinks would not follow: in a sticky folder that anyone
+// may write, one that neither this user nor the folder's owner made. Such a link is neither read nor
+// written through (the kernel of this machine may not be set to refuse it itself).
+bool link_may_be_followed(const QString& path);
+
 // Why a file operation failed, in the player's words.
 QByteArray error_text(int error);
 
