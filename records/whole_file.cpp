@@ -187,10 +187,12 @@ bool write_through(const QString& path, const QByteArray& bytes, old_tail tail, 
   return replace(*target, bytes, tail, old, before_commit);
 }
 
+// Each step of a game end tries again; the same failure of the same file is said only once.
 void say_once(const QString& path, const QByteArray& why) {
   static QSet<QString> told;
-  if (told.contains(path)) return;
-  told.insert(path);
+  const QString key = QFileInfo(path).absoluteFilePath() + u'\n' + QString::fromUtf8(why);
+  if (told.contains(key)) return;
+  told.insert(key);
   std::fprintf(stderr, "winzanbo: %s не сохранён: %s\n", native_path(path).constData(), why.constData());
 }
 

@@ -148,7 +148,7 @@ TEST_F(TableFile, AReadOnlyFileIsNeverWrittenAndAReplacedOneKeepsItsMode) {
   const struct {
     mode_t mode;
     bool written;
-  } cases[] = {{0444, false}, {0400, false}, {0600, true}, {0640, true}, {0604, true}};
+  } cases[] = {{0444, false}, {0400, false}, {0600, true}, {0640, true}, {0666, true}};
   winners_table table = load_winners(path("other.tbl"));
   table.winners[0].points = 9;
   table.winners_dirty = true;
