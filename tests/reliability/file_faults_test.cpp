@@ -380,6 +380,27 @@ TEST_F(shared_folder, links_of_another_user_are_neither_read_nor_written_through
   EXPECT_NE(said.find("другой пользователь"), std::string::npos) << said;
 }
 
+// A table of another user's that anyone may write cannot be renamed over in a sticky folder: it is
+// written in place, and stays that user's.
+TEST_F(shared_folder, another_users_writable_table_is_written_in_place) {
+  const QString folder = qEnvironmentVariable("ZANBO_SHARED_TABLE_FOLDER");
+  ASSERT_FALSE(folder.isEmpty());
+  QDir::setCurrent(folder);
+  const QString tbl = folder + QStringLiteral("/winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  const file_marks before = marks_of(tbl);
+  ASSERT_NE(before.st.st_uid, ::geteuid()) << "the table is the player's own";
+  zanbo_form& f = open_form();
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Общий"));
+  t.exit = timed_exit(f);
+  expect_quick(t);
+  expect_entry_first(tbl, QStringLiteral("Общий"), 1000);
+  const file_marks after = marks_of(tbl);
+  EXPECT_EQ(after.st.st_ino, before.st.st_ino);
+  EXPECT_EQ(after.st.st_uid, before.st.st_uid);
+  EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+}
+
 // ---- read errors at start-up (read_errors.sh preloads a library that fails reads with EIO) ----
 
 class read_errors : public form_fixture {
