@@ -157,6 +157,10 @@ TEST_F(TableFile, AReadOnlyFileIsNeverWrittenAndAReplacedOneKeepsItsMode) {
     QFile::remove(path());
     ASSERT_TRUE(put_file(path(), fixture("full_330.tbl")));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), c.mode), 0);
+    // Root may give the new file the old one's owner and group: a file of another's stays theirs.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), 65534, 65534), 0);
+    }
     const struct stat before = stat_of(path());
     EXPECT_EQ(save_winners(path(), table), c.written);
     const struct stat after = stat_of(path());
