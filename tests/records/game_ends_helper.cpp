@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QString>
 #include <QThread>
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
   const QString name = QString::fromLocal8Bit(argv[2]);
   const int first = QString::fromLatin1(argv[3]).toInt();
   const int count = QString::fromLatin1(argv[4]).toInt();
-  for (int waited = 0; !QFileInfo::exists(path + QStringLiteral(".go")); ++waited) {
-    if (waited > 10000) return 3;
+  // Counted in time, not in tries: on a loaded machine starting the other games takes a while.
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(path + QStringLiteral(".go"))) {
+    if (waited.elapsed() > 30000) return 3;
     QThread::usleep(200);
   }
   zanbo::winners_file file;
