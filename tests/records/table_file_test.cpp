@@ -143,6 +143,47 @@ struct stat stat_of(const QString& path) {
   return st;
 }
 
+// A link is followed as the kernel's protected_symlinks would (in a sticky folder anyone may write,
+// only a link of this user's or of the folder's owner); it is written through only to a regular file
+// of this user's.
+TEST_F(TableFile, LinksAreFollowedOnlyWhereTheKernelWouldAndToTheUsersOwnFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving links and folders to other users needs root";
+  constexpr uid_t me = 0, other = 65533;
+  const struct {
+    const char* what;
+    mode_t folder_mode;
+    uid_t folder_owner, link_owner, target_owner;
+    bool read, written;
+  } cases[] = {
+      {"this user's link in a folder of its own", 0755, me, me, me, true, true},
+      {"this user's link in a shared sticky folder", 01777, me, me, me, true, true},
+      {"another user's link in a shared sticky folder", 01777, me, other, me, false, false},
+      {"the sticky folder's owner's link", 01777, other, other, me, true, true},
+      {"a link to another user's file", 0755, me, me, other, true, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = dir_.filePath(QStringLiteral("f%1").arg(n)), target = path(QStringLiteral("t%1").arg(n++).toLatin1());
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(put_file(target, fixture("full_330.tbl")));
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.target_owner, c.target_owner), 0);
+    const QString link = folder + QStringLiteral("/winzanbo.tbl");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.link_owner, c.link_owner), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), c.folder_owner, c.folder_owner), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder_mode), 0);
+
+    winners_table table = load_winners(link);
+    EXPECT_EQ(table.winners[0].points == 32767, c.read) << "read through the link";
+    table.winners[0].points = 11;
+    table.winners_dirty = true;
+    EXPECT_EQ(save_winners(link, table), c.written);
+    EXPECT_EQ(parse_table(file_bytes(target))[0].points, c.written ? 11 : 32767);
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link was replaced";
+  }
+}
+
 // A file its owner made read-only is kept as it is; a file that is replaced keeps its mode.
 TEST_F(TableFile, AReadOnlyFileIsNeverWrittenAndAReplacedOneKeepsItsMode) {
   const struct {
