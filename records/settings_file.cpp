@@ -1,20 +1,62 @@
 #include "records/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
-#include "records/regular_file.h"
+#include <cerrno>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "files/regular_file.h"
 #include "records/whole_file.h"
 
 namespace zanbo {
 
+namespace {
+
+using file_id = std::pair<dev_t, ino_t>;
+
+// Settings files that stood there but could not be read: the player's rows in them are not ours to
+// replace with defaults. Another file put under the name later may be written.
+std::set<file_id>& unread_files() {
+  static std::set<file_id> files;
+  return files;
+}
+
+std::optional<file_id> id_of(const QString& path) {
+  struct stat st {};
+  if (::stat(native_path(path).constData(), &st) != 0) return std::nullopt;
+  return file_id{st.st_dev, st.st_ino};
+}
+
+void remember_unread(const QString& path) {
+  if (const std::optional<file_id> id = id_of(path)) unread_files().insert(*id);
+}
+
+}  // namespace
+
 settings read_settings(const QString& path) {
+  if (!link_may_be_followed(path)) return {};
   file_descriptor fd = open_regular(path, O_RDONLY);
-  if (!fd.is_open()) return {};
+  if (!fd.is_open()) {
+    // A FIFO or a device is never written over anyway; a file that could not be opened is kept.
+    if (errno != ENOENT && errno != EINVAL) remember_unread(path);
+    return {};
+  }
+  const read_result start = read_up_to(fd.get(), settings_read_bytes);
+  if (start.failed) remember_unread(path);
   // What was read before a read error still counts.
-  return parse_settings(read_up_to(fd.get(), settings_read_bytes).bytes);
+  return parse_settings(start.bytes);
 }
 
 bool write_settings(const QString& path, bool sound_on, bool show_next, int x_twips, int y_twips) {
+  const std::optional<file_id> id = id_of(path);
+  if (id && unread_files().count(*id) != 0) {
+    std::fprintf(stderr, "winzanbo: %s не сохранён: при запуске его не удалось прочитать\n",
+                 native_path(path).constData());
+    return false;
+  }
   return write_whole_file(path, settings_bytes(sound_on, show_next, x_twips, y_twips));
 }
 

@@ -1,7 +1,7 @@
 #include "records/settings_format.h"
 
 #include "records/lenient_number.h"
-#include "rules/types.h"
+#include "rules/number_text.h"
 
 namespace zanbo {
 
@@ -39,14 +39,8 @@ class item_reader {
  private:
   void skip_delimiter() {
     if (at_end()) return;
-    if (in_[pos_] == ',') {
-      ++pos_;
-    } else if (in_[pos_] == '\r') {
-      ++pos_;
-      if (!at_end() && in_[pos_] == '\n') ++pos_;
-    } else if (in_[pos_] == '\n') {
-      ++pos_;
-    }
+    // A CR LF ends its row at the CR; the LF then ends an empty item, which matches nothing.
+    if (in_[pos_] == ',' || is_row_end(in_[pos_])) ++pos_;
   }
 
   QByteArrayView in_;

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 
-#include "records/regular_file.h"
+#include <cerrno>
+
+#include "files/regular_file.h"
 #include "records/table_format.h"
 #include "records/whole_file.h"
 
@@ -26,7 +28,6 @@ int read_records(int fd, winners_list& winners) {
     // At the end the rest stays never filled.
     if (r.bytes.isEmpty()) return -1;
     winners[k] = parse_record(r.bytes);
-    if (r.bytes.size() < record_bytes) break;
   }
   return -1;
 }
@@ -36,8 +37,9 @@ int read_records(int fd, winners_list& winners) {
 winners_table load_winners(const QString& path) {
   winners_table table;
   // Read and write, creating the file when missing; a file we may only read still shows its scores.
-  file_descriptor fd = open_regular(path, O_RDWR | O_CREAT);
-  if (!fd.is_open()) fd = open_regular(path, O_RDONLY);
+  file_descriptor fd;
+  if (link_may_be_followed(path)) fd = open_regular(path, O_RDWR | O_CREAT);
+  if (!fd.is_open() && link_may_be_followed(path)) fd = open_regular(path, O_RDONLY);
   if (!fd.is_open()) {
     clear_from(table, 0);
     return table;
@@ -47,17 +49,21 @@ winners_table load_winners(const QString& path) {
   return table;
 }
 
-std::optional<winners_list> reread_winners(const QString& path) {
+table_read reread_winners(const QString& path) {
+  table_read now;
+  if (!link_may_be_followed(path)) return now;
   file_descriptor fd = open_regular(path, O_RDONLY);
-  if (!fd.is_open()) return std::nullopt;
-  winners_list winners{};
-  if (read_records(fd.get(), winners) >= 0) return std::nullopt;
-  return winners;
+  if (!fd.is_open()) {
+    now.outcome = errno == ENOENT ? table_read::missing : table_read::unreadable;
+    return now;
+  }
+  now.outcome = read_records(fd.get(), now.winners) < 0 ? table_read::whole : table_read::unreadable;
+  return now;
 }
 
 bool save_winners(const QString& path, const winners_table& table) {
   if (!table.winners_dirty) return false;
-  // The bytes after the table belong to whoever put them there: they are carried over.
+  // The bytes after the table belong to whoever put them there: they stay where they are.
   return write_whole_file(path, table_bytes(table), old_tail::keep);
 }
 

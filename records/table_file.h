@@ -2,8 +2,6 @@
 // The winners' table on disk ("winzanbo.tbl" in the working directory, by the caller's choice of path).
 #include <QString>
 
-#include <optional>
-
 #include "records/winner_record.h"
 
 namespace zanbo {
@@ -13,12 +11,16 @@ namespace zanbo {
 // failing record on. Only the first 330 bytes are read. The caller sets the record from entry 0.
 winners_table load_winners(const QString& path);
 
-// Writes the table at exit when it is dirty, whole or not at all, keeping any bytes of the existing
-// file beyond the 330th. Failures are silent; the result says whether the file was written.
+// Writes the table when it is dirty, whole or not at all, keeping any bytes of the existing file beyond
+// the 330th where they are. A failure is said on stderr; the result says whether the file was written.
 bool save_winners(const QString& path, const winners_table& table);
 
 // The table as the file holds it now, read again during the run with the load's rules for a file cut
-// short; nothing when there is no file or it cannot be read (nothing is created or cleared then).
-std::optional<winners_list> reread_winners(const QString& path);
+// short. Nothing is created or cleared: a file that is missing or could not be read whole says so.
+struct table_read {
+  enum { whole, missing, unreadable } outcome = unreadable;
+  winners_list winners{};
+};
+table_read reread_winners(const QString& path);
 
 }  // namespace zanbo

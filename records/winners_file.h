@@ -1,13 +1,12 @@
 #pragma once
 // The winners' table file shared by every game started in the same folder. The file is the truth: each
 // use of the table reads it again, and each change is one step of reading, changing and writing under
-// a lock file beside it (the path with ".lock" added), so two games ending at once both land and keep
-// each other's bytes. A lock that no game is using (a name that is no regular file, garbage, a holder
-// that is stopped or gone, or one held longer than any save takes) is not waited on and never costs
-// the entry: the step reads, merges and writes all the same. A lock that a live game holds is waited
-// on for a moment (lock_wait_ms); then the file is left alone and the entry waits for the next step,
-// and the exit, the last chance, writes it after a longer moment in any case. A write that fails (a
-// full disk) leaves the file as it was and the table dirty; the next step or the exit writes it.
+// the kernel's lock beside it (table_lock), so games ending at once all land and keep each other's
+// bytes. The table is written only under that lock and only over a file just read whole (or where
+// there is none): a file that could not be read is never written over, so a read error costs no entry
+// of anyone's. Whatever cannot be written then (the lock held by a stopped game or longer than any
+// save takes, a file that cannot be read, a full disk) leaves the file as it was; this game's entries
+// wait for the next step, and the exit says on stderr which could not be saved.
 #include <QString>
 
 #include "records/own_entries.h"
@@ -31,19 +30,13 @@ class winners_file {
   // or -1 (also when this run has made none).
   int refresh(winners_table& table);
 
-  // At exit: the same step, taken when something waits or the table is dirty.
-  void save(winners_table& table);
-
-  // How long a step waits for a lock that a live game holds, and the exit, the last chance; after how
-  // long a held lock counts as hung, since no save takes that long; and after how long a lock that
-  // nobody releases is taken over (one whose process is gone is taken over at once).
-  static constexpr int lock_wait_ms = 200;
-  static constexpr int exit_lock_wait_ms = 1000;
-  static constexpr int hung_lock_ms = 2000;
-  static constexpr int stale_lock_ms = 30000;
+  // At exit: the same step, taken when something waits or the table is dirty; what still waits after
+  // it is said on stderr. False when something could not be saved.
+  bool save(winners_table& table);
 
  private:
-  void step(winners_table& table, bool last_chance = false);
+  // Why the last step wrote nothing, for the exit's message; nullptr when it had nothing to hold it.
+  const char* step(winners_table& table);
 
   QString path_;
   winners_table read_;  // the file as last read, dirty while a failed start-up load waits to be written

@@ -7,13 +7,13 @@ int16 winners_store::load(const QString& path) {
   return record();
 }
 
-game_end_result winners_store::end_game(int16 score, const std::function<std::optional<QString>()>& ask_name) {
+int16 winners_store::enter_score(int16 score) {
   new_entry_ = static_cast<int16>(file_.enter(table_, score));
-  if (new_entry_ >= 0) {
-    // Not given (the program ending meanwhile), the entry keeps its blank name.
-    if (const std::optional<QString> name = ask_name()) new_entry_ = static_cast<int16>(file_.name_entry(table_, *name));
-  }
-  return {new_entry_, record()};
+  return new_entry_;
+}
+
+void winners_store::name_entry(const QString& name) {
+  if (new_entry_ >= 0) new_entry_ = static_cast<int16>(file_.name_entry(table_, name));
 }
 
 void winners_store::refresh() {

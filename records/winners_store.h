@@ -1,21 +1,14 @@
 #pragma once
 // The winners' table, one owner for the whole run: the file with its lock, the table as last read or
 // written, this game's own entries, and `new_entry`, the place of the entry the current game made.
+// It offers the game end's steps on the file; the window runs them in their order, with its dialogs
+// in between.
 #include <QString>
-
-#include <functional>
-#include <optional>
 
 #include "records/winners_file.h"
 #include "records/winner_record.h"
 
 namespace zanbo {
-
-// What a game end leaves: where its entry stands (-1: none) and the record, place 1 of the table.
-struct game_end_result {
-  int16 place = -1;
-  int16 record = 0;
-};
 
 class winners_store {
  public:
@@ -27,10 +20,11 @@ class winners_store {
   // The best score is place 1 of the table as last read, which another game may have raised.
   int16 record() const { return table_.winners[0].points; }
 
-  // A game end: the place `score` earns in the file as it is now, entered there with a blank name and
-  // written at once; then, with a place, `ask_name` (nothing when no name was given) and the name
-  // written at once.
-  game_end_result end_game(int16 score, const std::function<std::optional<QString>()>& ask_name);
+  // A game end's first step: the place `score` earns in the file as it is now (-1: none), entered
+  // there with a blank name and written at once.
+  int16 enter_score(int16 score);
+  // Its second, once the player has typed a name for that entry: the name written at once.
+  void name_entry(const QString& name);
 
   // The table from the menu: the file read again, this game's entry where it stands now.
   void refresh();

@@ -1,4 +1,4 @@
-#include "types.h"
+#include "number_text.h"
 
 namespace zanbo {
 

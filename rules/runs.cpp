@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "game.h"
+#include "number_text.h"
 
 namespace zanbo {
 

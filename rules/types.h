@@ -1,7 +1,6 @@
 #pragma once
 // Plain value types shared by the whole game: cells, colours, sprites, 16-bit flags.
 #include <cstdint>
-#include <string>
 
 namespace zanbo {
 
@@ -38,8 +37,5 @@ constexpr int colour_of_sprite(int sprite) {
 
 constexpr int column_of(int cell) { return cell % side; }
 constexpr int row_of(int cell) { return cell / side; }
-
-// Decimal text with a leading blank for zero and positive numbers, a minus sign otherwise.
-std::string number_text(long value);
 
 }  // namespace zanbo

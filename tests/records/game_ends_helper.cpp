@@ -2,22 +2,51 @@
 // Usage: game_ends_helper PATH NAME FIRST_SCORE COUNT
 // Once the file PATH.go exists (so that all the games start together), enters COUNT scores from
 // FIRST_SCORE on, each named NAME and its number, as fast as it can.
+// Or: game_ends_helper --hold PATH MS
+// Holds the table's lock as a game in the middle of its save does, says "locked", and lets it go after
+// MS milliseconds; with MS of -1 it stops itself (SIGSTOP) while holding it.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QString>
 #include <QThread>
 
+#include "records/table_lock.h"
 #include "records/winners_file.h"
+
+namespace {
+
+int hold(const QString& path, int ms) {
+  const zanbo::table_lock lock = zanbo::table_lock::take(path, 0);
+  if (!lock.held()) return 1;
+  std::puts("locked");
+  std::fflush(stdout);
+  if (ms < 0) ::raise(SIGSTOP);
+  else ::usleep(static_cast<useconds_t>(ms) * 1000);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--hold") == 0)
+    return hold(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toInt());
   if (argc != 5) return 2;
   const QString path = QString::fromLocal8Bit(argv[1]);
   const QString name = QString::fromLocal8Bit(argv[2]);
   const int first = QString::fromLatin1(argv[3]).toInt();
   const int count = QString::fromLatin1(argv[4]).toInt();
-  for (int waited = 0; !QFileInfo::exists(path + QStringLiteral(".go")); ++waited) {
-    if (waited > 10000) return 3;
+  // Counted in time, not in tries: on a loaded machine starting the other games takes a while.
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(path + QStringLiteral(".go"))) {
+    if (waited.elapsed() > 30000) return 3;
     QThread::usleep(200);
   }
   zanbo::winners_file file;
@@ -26,6 +55,5 @@ int main(int argc, char** argv) {
     if (file.enter(table, static_cast<zanbo::int16>(first + i)) < 0) return 1;
     file.name_entry(table, name + QString::number(i));
   }
-  file.save(table);
-  return table.winners_dirty ? 1 : 0;
+  return file.save(table) && !table.winners_dirty ? 0 : 1;
 }

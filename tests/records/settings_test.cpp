@@ -1,6 +1,10 @@
 // The settings file: the lenient reading item by item, the five rows written, and the file on disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "fixture.h"
@@ -139,6 +143,21 @@ TEST(SettingsFile, UnwritableDirectoryFailsSilentlyAndAnExistingFileIsReplaced) 
   ASSERT_TRUE(put_file(path, QByteArray(500, 'x')));
   ASSERT_TRUE(write_settings(path, false, true, -15, 30));
   EXPECT_EQ(file_bytes(path), settings_bytes(false, true, -15, 30));
+}
+
+// A file that stands there but cannot be read (as a player without the right to read it) gives the
+// defaults, and its bytes are not replaced by them.
+TEST(SettingsFile, AFileThatCouldNotBeReadKeepsItsBytes) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file; records_unprivileged runs this as nobody";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("winzanbo.ini"));
+  const QByteArray mine = "[Main]\r\nSound = No\r\n";
+  ASSERT_TRUE(put_file(path, mine));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+  EXPECT_TRUE(read_settings(path).sound_on) << "the defaults";
+  EXPECT_FALSE(write_settings(path, true, true, 0, 0));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+  EXPECT_EQ(file_bytes(path), mine);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The table file shared by games in one folder: a lone game writes what it always wrote, only at the
-// game end; two games keep each other's entries; the lock beside the file, held, stale or impossible.
+// game end; games keep each other's entries; the kernel's lock beside the file, held live, by a
+// stopped game, or impossible.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -7,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QThread>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <signal.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -166,86 +169,104 @@ TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
   }
 }
 
-// Held by another game, live, in the middle of its save: the entry waits for the next step.
-TEST_F(WinnersFile, ALockALiveGameHoldsMakesTheEntryWaitAMomentAndForTheNextStep) {
+// Another game holding the table's lock, as in the middle of its save: for `ms` milliseconds, or
+// stopped (SIGSTOP) with -1, until the holder is killed.
+class lock_holder {
+ public:
+  lock_holder(const QString& table, int ms) {
+    p_.start(game_ends_helper(), {QStringLiteral("--hold"), table, QString::number(ms)});
+    EXPECT_TRUE(p_.waitForReadyRead(10000)) << "the holder did not start";
+    EXPECT_EQ(p_.readLine().trimmed(), "locked");
+    if (ms < 0) {
+      const QString stat = QStringLiteral("/proc/%1/stat").arg(p_.processId());
+      QElapsedTimer waited;
+      waited.start();
+      while (!file_bytes(stat).contains(") T ") && waited.elapsed() < 10000) QThread::msleep(2);
+    }
+  }
+  ~lock_holder() { kill(); }
+  void kill() {
+    if (p_.state() == QProcess::NotRunning) return;
+    ::kill(static_cast<pid_t>(p_.processId()), SIGKILL);
+    p_.waitForFinished(10000);
+  }
+
+ private:
+  QProcess p_;
+};
+
+// A live holder is waited for as long as a save takes, whatever its lock file's time stamp says, and
+// the entry lands under the lock once the holder lets go.
+TEST_F(WinnersFile, ALiveHolderIsWaitedForAndTheEntryLandsUnderTheLock) {
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   winners_file file;
   winners_table table = file.load(path());
-  auto other = std::make_unique<QLockFile>(lock_path());
-  ASSERT_TRUE(other->tryLock(0));
+  lock_holder other(path(), 2500);
+  // A file server's clock behind ours, or a lock held longer than a quick save: neither counts.
+  QFile lock(lock_path());
+  ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3), QFileDevice::FileModificationTime));
+
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_EQ(file.enter(table, 200), 0);
+  EXPECT_GE(waited.elapsed(), 1500) << "written while the other game held the lock";
+  EXPECT_FALSE(table.winners_dirty);
+  EXPECT_EQ(parse_table(file_bytes(path()))[0].points, 200);
+  EXPECT_EQ(file_bytes(path()).mid(record_bytes, 3 * record_bytes), fixture("three_records.tbl"));
+}
+
+// A stopped holder will not finish: it is not waited for, nothing is written without the lock, the
+// exit says the entry was not saved, and once the holder is gone (killed) the lock is free at once.
+TEST_F(WinnersFile, AStoppedHolderHoldsTheEntryBackUntilItIsGone) {
+  ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
+  winners_file file;
+  winners_table table = file.load(path());
+  lock_holder other(path(), -1);
 
   QElapsedTimer waited;
   waited.start();
   EXPECT_EQ(file.enter(table, 200), 0) << "shown where it stands in the table as last read";
-  EXPECT_GE(waited.elapsed(), winners_file::lock_wait_ms - 50) << "the lock is tried for a moment";
-  EXPECT_LT(waited.elapsed(), 500);
+  EXPECT_LT(waited.elapsed(), 1000) << "a stopped holder was waited for";
   EXPECT_TRUE(table.winners_dirty);
-  EXPECT_EQ(file_bytes(path()), fixture("three_records.tbl"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(file.save(table));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("новая запись таблицы победителей не сохранена"), std::string::npos) << said;
+  EXPECT_EQ(file_bytes(path()), fixture("three_records.tbl")) << "written without the lock";
 
-  other.reset();  // the other game is done
-  EXPECT_EQ(file.name_entry(table, QStringLiteral("Ждёт")), 0);
+  other.kill();
+  waited.restart();
+  EXPECT_TRUE(file.save(table));
+  EXPECT_LT(waited.elapsed(), 1000) << "the lock of a killed game is free at once";
   EXPECT_FALSE(table.winners_dirty);
-  const winners_list now = parse_table(file_bytes(path()));
-  EXPECT_EQ(now[0].name, fitted_name(QStringLiteral("Ждёт")));
-  EXPECT_EQ(now[0].points, 200);
-  EXPECT_EQ(file_bytes(path()).mid(record_bytes, 3 * record_bytes), fixture("three_records.tbl"));
+  EXPECT_EQ(parse_table(file_bytes(path()))[0].points, 200);
 }
 
-// A lock held longer than any save takes is hung, and the exit is the last chance: neither costs the
-// entry, and the other game's lock is left where it is.
-TEST_F(WinnersFile, ALockHeldTooLongOrStillHeldAtTheExitCostsNoEntry) {
-  for (const bool hung : {true, false}) {
-    SCOPED_TRACE(hung ? "held for three seconds" : "held at the exit");
-    ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
-    winners_file file;
-    winners_table table = file.load(path());
-    auto other = std::make_unique<QLockFile>(lock_path());
-    ASSERT_TRUE(other->tryLock(0));
-    if (hung) {
-      QFile lock(lock_path());
-      ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-      ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3), QFileDevice::FileModificationTime));
-    }
-    QElapsedTimer waited;
-    waited.start();
-    file.enter(table, 200);
-    EXPECT_EQ(table.winners_dirty, !hung);
-    if (hung) {
-      EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms) << "a hung lock is not waited on";
-    } else {
-      file.save(table);
-      EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms + winners_file::exit_lock_wait_ms + 500);
-    }
-    EXPECT_FALSE(table.winners_dirty);
-    EXPECT_EQ(parse_table(file_bytes(path()))[0].points, 200);
-    EXPECT_TRUE(QFileInfo(lock_path()).isFile());
+// Fourteen games end at once while a fifteenth holds the lock for a moment: every entry lands.
+TEST_F(WinnersFile, FourteenGamesEndingUnderALiveHolderAllLand) {
+  constexpr int games = 14;
+  ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
+  lock_holder other(path(), 1500);
+  std::vector<std::unique_ptr<QProcess>> running;
+  for (int n = 0; n < games; ++n) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(game_ends_helper(), {path(), QStringLiteral("g%1-").arg(n), QString::number(1000 + n), QStringLiteral("1")});
+    ASSERT_TRUE(p->waitForStarted());
+    running.push_back(std::move(p));
   }
-}
-
-TEST_F(WinnersFile, TheLockOfAKilledGameIsTakenOverAtOnce) {
-  // A lock file as the killed game left it: written by a lock of ours, then given a process that is gone.
-  QByteArray left;
-  {
-    QLockFile mine(lock_path());
-    ASSERT_TRUE(mine.tryLock(0));
-    left = file_bytes(lock_path());
+  ASSERT_TRUE(put_file(path() + QStringLiteral(".go"), "go"));
+  for (auto& p : running) {
+    ASSERT_TRUE(p->waitForFinished(30000));
+    EXPECT_EQ(p->exitCode(), 0);
   }
-  QProcess gone;
-  gone.start(QStringLiteral("true"), {});
-  ASSERT_TRUE(gone.waitForFinished());
-  const qint64 dead_pid = gone.processId() != 0 ? gone.processId() : 999999;
-  left = QByteArray::number(dead_pid) + left.mid(left.indexOf('\n'));
-  ASSERT_TRUE(put_file(lock_path(), left));
-
-  winners_file file;
-  winners_table table = file.load(path());
-  QElapsedTimer waited;
-  waited.start();
-  EXPECT_EQ(file.enter(table, 5), 0);
-  EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms / 2);
-  EXPECT_FALSE(table.winners_dirty);
-  EXPECT_EQ(parse_table(file_bytes(path()))[0].points, 5);
-  EXPECT_FALSE(QFileInfo::exists(lock_path()));
+  const winners_list entries = parse_table(file_bytes(path()));
+  for (int n = 0; n < games; ++n) {
+    EXPECT_EQ(entries[games - 1 - n].points, 1000 + n);
+    EXPECT_EQ(entries[games - 1 - n].name, fitted_name(QStringLiteral("g%1-0").arg(n)));
+  }
+  EXPECT_EQ(file_bytes(path()).mid(games * record_bytes), fixture("three_records.tbl").left(record_bytes));
 }
 
 TEST_F(WinnersFile, WhereNoLockFileCanBeMadeTheTableFailsAsItAlwaysDid) {
@@ -257,7 +278,7 @@ TEST_F(WinnersFile, WhereNoLockFileCanBeMadeTheTableFailsAsItAlwaysDid) {
   QElapsedTimer waited;
   waited.start();
   EXPECT_EQ(file.enter(table, 1), 0);
-  EXPECT_LT(waited.elapsed(), winners_file::lock_wait_ms / 2);
+  EXPECT_LT(waited.elapsed(), 100);
   EXPECT_TRUE(table.winners_dirty);
   EXPECT_EQ(table.winners[1].name, QString(name_length, QChar(u' '))) << "the cleared table, as loaded";
   file.save(table);

@@ -1,5 +1,5 @@
 // The real main window against the faults of the world around its files: a lock beside the table that
-// is no lock (a directory, a dangling link, a FIFO), held by a stopped game or holding garbage; a table
+// is no lock (a directory, a dangling link, a FIFO, garbage) or held by a stopped game; a table
 // or settings that are FIFOs; a folder that takes no new file (run as an unprivileged user); and a full
 // disk (a real tmpfs, filled, in a mount namespace of its own). Each game end with a name typed must
 // put the record in the file, or keep the old file byte for byte and write it at the next chance, and
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../window/form_fixture.h"
+#include "window/app/launch_options.h"
 #include "records/settings_format.h"
 #include "records/table_format.h"
 
@@ -115,9 +116,9 @@ void expect_entry_first(const QString& tbl, const QString& name, int16 points) {
 
 class stopped_lock_holder {
  public:
-  explicit stopped_lock_holder(const QString& lock) {
+  explicit stopped_lock_holder(const QString& table) {
     holder_.setProgram(QStringLiteral(ZANBO_LOCK_HOLDER));
-    holder_.setArguments({lock});
+    holder_.setArguments({table});
     holder_.start();
     EXPECT_TRUE(holder_.waitForReadyRead(10000)) << "the lock holder did not start";
     EXPECT_EQ(holder_.readLine().trimmed(), "locked");
@@ -138,6 +139,7 @@ struct lock_case {
   const char* name;
   std::function<void(const QString& lock)> make;
   std::function<bool(const QString& lock)> still_there;  // the lock is left as it was
+  bool held = false;  // a real lock that its holder keeps: nothing may be written without it
   friend void PrintTo(const lock_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -149,8 +151,8 @@ const std::vector<lock_case> lock_cases = {
     {"dangling_link", [](const QString& l) { ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), l)); },
      [](const QString& l) { return QFileInfo(l).isSymLink(); }},
     {"fifo", [](const QString& l) { make_fifo(l); }, is_fifo},
-    {"held_by_a_stopped_game", [](const QString& l) { holder = std::make_unique<stopped_lock_holder>(l); },
-     [](const QString& l) { return QFileInfo(l).isFile(); }},
+    {"held_by_a_stopped_game", [](const QString& l) { holder = std::make_unique<stopped_lock_holder>(l.chopped(5)); },
+     [](const QString& l) { return QFileInfo(l).isFile(); }, true},
     {"garbage", [](const QString& l) { put(l, QByteArray("\x01\xff garbage\nof no lock\n", 22)); },
      [](const QString& l) { return QFileInfo(l).isFile(); }},
 };
@@ -172,9 +174,18 @@ TEST_P(odd_lock, costs_no_record_and_holds_no_step) {
 
   zanbo_form& f = open_form();
   step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Победа"));
-  expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
-  t.exit = timed_exit(f);
-  expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+  if (c.held) {
+    // A stopped game will not finish its save: the entry waits, and the exit says it was not saved.
+    EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+    ::testing::internal::CaptureStderr();
+    t.exit = timed_exit(f);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("не сохранена"), std::string::npos);
+    EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+  } else {
+    expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+    t.exit = timed_exit(f);
+    expect_entry_first(tbl, QStringLiteral("Победа"), 1000);
+  }
   expect_quick(t);
   EXPECT_TRUE(c.still_there(lock)) << "somebody else's lock is left alone";
   std::printf("lock %s: game end %lld ms, name %lld ms, exit %lld ms\n", c.name, static_cast<long long>(t.game_end),
@@ -247,6 +258,21 @@ TEST_F(fifo_files, a_huge_sparse_settings_file_is_read_only_where_the_rows_are) 
   std::printf("a 2 GB sparse winzanbo.ini: the window opened in %lld ms\n", static_cast<long long>(opened));
 }
 
+// The data folder's first copy of a 1 GB sparse table takes only what the game reads of it.
+TEST_F(fifo_files, the_data_folder_copies_only_the_start_of_a_huge_table) {
+  const QString home = path("home"), folder = path("data");
+  ASSERT_TRUE(QDir().mkpath(home));
+  {
+    QFile f(home + QStringLiteral("/winzanbo.tbl"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(table_bytes(old_table())), table_bytes_size);
+    ASSERT_TRUE(f.resize(1LL << 30));
+  }
+  ASSERT_TRUE(enter_data_folder(folder, home));
+  EXPECT_EQ(bytes_of(folder + QStringLiteral("/winzanbo.tbl")), table_bytes(old_table()));
+  EXPECT_EQ(QFileInfo(home + QStringLiteral("/winzanbo.tbl")).size(), 1LL << 30) << "the original is left as it was";
+}
+
 // ---- a folder that takes no new file, as a player who owns the files but not the folder ----
 
 class unprivileged : public form_fixture {
@@ -274,6 +300,171 @@ TEST_F(unprivileged, a_folder_that_takes_no_temporary_file_gets_its_files_writte
   expect_quick(t);
   EXPECT_EQ(parse_settings(bytes_of(ini)).sound_on, true) << "the settings written at the exit";
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+struct file_marks {
+  QByteArray bytes;
+  struct stat st {};
+};
+
+file_marks marks_of(const QString& path) {
+  file_marks m{bytes_of(path), {}};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &m.st), 0) << path.toStdString();
+  return m;
+}
+
+void expect_kept(const QString& path, const file_marks& before) {
+  const file_marks after = marks_of(path);
+  EXPECT_EQ(after.bytes, before.bytes) << path.toStdString();
+  EXPECT_EQ(after.st.st_mode, before.st.st_mode) << path.toStdString();
+  EXPECT_EQ(after.st.st_uid, before.st.st_uid) << path.toStdString();
+  EXPECT_EQ(after.st.st_gid, before.st.st_gid) << path.toStdString();
+}
+
+// The player made both files read-only to keep them: a record and the exit leave them as they are,
+// and the table is still read and shown.
+TEST_F(unprivileged, read_only_files_keep_their_bytes_mode_and_owner) {
+  ASSERT_NE(::geteuid(), 0u) << "run through as_nobody.sh";
+  const QString tbl = path("winzanbo.tbl"), ini = path("winzanbo.ini");
+  put(tbl, table_bytes(old_table()));
+  put(ini, "[Main]\r\nSound = No\r\n");
+  for (const QString& p : {tbl, ini}) ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0444), 0);
+  const file_marks table_before = marks_of(tbl), settings_before = marks_of(ini);
+
+  zanbo_form& f = open_form();
+  EXPECT_EQ(f.winners().winners[0].points, 900) << "a read-only table is still read";
+  EXPECT_EQ(f.state().sound_on(), 0);
+  ::testing::internal::CaptureStderr();
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Только"));
+  EXPECT_EQ(f.winners().winners[0].name, fitted_name(QStringLiteral("Только"))) << "shown as it waits";
+  f.param_action(0)->trigger();
+  t.exit = timed_exit(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  expect_quick(t);
+  expect_kept(tbl, table_before);
+  expect_kept(ini, settings_before);
+  EXPECT_NE(said.find("только для чтения"), std::string::npos) << said;
+  EXPECT_NE(said.find("новая запись таблицы победителей не сохранена"), std::string::npos) << said;
+}
+
+// ---- links another user planted in a shared sticky folder (planted_links.sh) ----
+
+class shared_folder : public form_fixture {
+ protected:
+  void SetUp() override {
+    folder_ = qEnvironmentVariable("ZANBO_SHARED_FOLDER");
+    if (folder_.isEmpty()) GTEST_SKIP() << "run through planted_links.sh";
+    old_dir_ = QDir::currentPath();
+    QDir::setCurrent(folder_);
+  }
+  QString folder_;
+};
+
+TEST_F(shared_folder, links_of_another_user_are_neither_read_nor_written_through) {
+  const QString tbl = folder_ + QStringLiteral("/winzanbo.tbl"), ini = folder_ + QStringLiteral("/winzanbo.ini");
+  ASSERT_TRUE(QFileInfo(tbl).isSymLink() && QFileInfo(ini).isSymLink()) << "no planted links";
+  const QString table_target = QFileInfo(tbl).symLinkTarget(), settings_target = QFileInfo(ini).symLinkTarget();
+  const file_marks table_before = marks_of(table_target), settings_before = marks_of(settings_target);
+  ASSERT_EQ(table_before.st.st_uid, ::geteuid()) << "the targets are the player's own files";
+
+  zanbo_form& f = open_form();
+  EXPECT_EQ(f.winners().winners[0].name, QString(name_length, QChar(u' '))) << "the player's notes read as a table";
+  ::testing::internal::CaptureStderr();
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Чужое"));
+  t.exit = timed_exit(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  expect_quick(t);
+  expect_kept(table_target, table_before);
+  expect_kept(settings_target, settings_before);
+  EXPECT_TRUE(QFileInfo(tbl).isSymLink() && QFileInfo(ini).isSymLink()) << "the links were replaced";
+  EXPECT_NE(said.find("другой пользователь"), std::string::npos) << said;
+}
+
+// A table of another user's that anyone may write cannot be renamed over in a sticky folder: it is
+// written in place, and stays that user's.
+TEST_F(shared_folder, another_users_writable_table_is_written_in_place) {
+  const QString folder = qEnvironmentVariable("ZANBO_SHARED_TABLE_FOLDER");
+  ASSERT_FALSE(folder.isEmpty());
+  QDir::setCurrent(folder);
+  const QString tbl = folder + QStringLiteral("/winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  const file_marks before = marks_of(tbl);
+  ASSERT_NE(before.st.st_uid, ::geteuid()) << "the table is the player's own";
+  zanbo_form& f = open_form();
+  step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Общий"));
+  t.exit = timed_exit(f);
+  expect_quick(t);
+  expect_entry_first(tbl, QStringLiteral("Общий"), 1000);
+  const file_marks after = marks_of(tbl);
+  EXPECT_EQ(after.st.st_ino, before.st.st_ino);
+  EXPECT_EQ(after.st.st_uid, before.st.st_uid);
+  EXPECT_EQ(after.st.st_mode, before.st.st_mode);
+}
+
+// ---- read errors at start-up (read_errors.sh preloads a library that fails reads with EIO) ----
+
+class read_errors : public form_fixture {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariable("ZANBO_READ_ERRORS").isEmpty()) GTEST_SKIP() << "run through read_errors.sh";
+    form_fixture::SetUp();
+  }
+  void TearDown() override {
+    fail_reads_from(-1, -1);
+    form_fixture::TearDown();
+  }
+  // Reads of the table from byte `table_from` on, and of the settings from `settings_from` on, fail
+  // with EIO (-1: none fail).
+  static void fail_reads_from(int table_from, int settings_from) {
+    for (const auto& [name, from] : {std::pair{"ZANBO_EIO_TABLE_FROM", table_from}, {"ZANBO_EIO_SETTINGS_FROM", settings_from}}) {
+      if (from < 0) qunsetenv(name);
+      else qputenv(name, QByteArray::number(from));
+    }
+  }
+};
+
+// Every read fails, from start-up to the exit: neither file is written over.
+TEST_F(read_errors, files_that_cannot_be_read_keep_their_bytes) {
+  const QString tbl = path("winzanbo.tbl"), ini = path("winzanbo.ini");
+  put(tbl, table_bytes(old_table()));
+  put(ini, old_settings());
+  fail_reads_from(0, 0);
+  zanbo_form& f = open_form();
+  EXPECT_TRUE(f.winners().winners_dirty) << "the shim failed no read";
+  EXPECT_NE(f.state().sound_on(), 0) << "the defaults";
+  f.param_action(1)->trigger();
+  timed_exit(f);
+  fail_reads_from(-1, -1);  // the test's own reads
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table()));
+  EXPECT_EQ(bytes_of(ini), old_settings());
+}
+
+// Reads fail from the sixth record on: five entries are shown; a record waits while the table cannot
+// be read whole, and is said not saved at the exit; once reads work again, it lands over the whole
+// table, the old entries moved down.
+TEST_F(read_errors, an_entry_waits_until_the_table_is_read_whole) {
+  for (const bool recovers : {false, true}) {
+    SCOPED_TRACE(recovers ? "reads work again before the game end" : "reads keep failing");
+    const QString tbl = path("winzanbo.tbl");
+    put(tbl, table_bytes(old_table()));
+    fail_reads_from(5 * record_bytes, -1);
+    zanbo_form& f = open_form();
+    EXPECT_EQ(f.winners().winners[4].points, old_table().winners[4].points);
+    EXPECT_EQ(f.winners().winners[5].points, 0) << "cleared from the failing record on";
+    if (recovers) fail_reads_from(-1, -1);
+    ::testing::internal::CaptureStderr();
+    end_game_with_name(f, st(), 1000, QStringLiteral("Ждёт"));
+    timed_exit(f);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    fail_reads_from(-1, -1);
+    if (recovers) {
+      expect_entry_first(tbl, QStringLiteral("Ждёт"), 1000);
+    } else {
+      EXPECT_EQ(bytes_of(tbl), table_bytes(old_table()));
+      EXPECT_NE(said.find("не прочитан целиком"), std::string::npos) << said;
+    }
+    form_.reset();
+  }
 }
 
 // ---- a full disk ----

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "rules/number_text.h"
 
 namespace zanbo::testing {
 namespace {

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "records/settings_file.h"
+#include "records/table_format.h"
+#include "records/whole_file.h"
 #include "window/presentation/sprites.h"
 #include "window/version.h"
 
@@ -64,9 +67,9 @@ bool enter_data_folder(const QString& folder, const QString& home) {
       const QFileInfo source(from, file);
       // A name already taken in the folder, even by a dangling link, is left alone.
       if (!source.isFile() || QFileInfo(to, file).exists() || QFileInfo(to, file).isSymLink()) continue;
-      // QFile::copy writes a temporary file and renames it without replacing, so a file that
-      // appears meanwhile is not overwritten either.
-      QFile::copy(source.absoluteFilePath(), to.filePath(file));
+      // Only the part the game reads is copied, so a huge file costs nothing; a file that appears
+      // meanwhile is not overwritten either.
+      copy_file_start(source.absoluteFilePath(), to.filePath(file), file.endsWith(u".tbl") ? table_bytes_size : settings_read_bytes);
     }
   }
   return QDir::setCurrent(folder);

@@ -14,8 +14,9 @@ namespace zanbo {
 QString data_folder();
 
 // Creates `folder` when missing (with the user's default permissions), copies into it each of the
-// game's files that `home` holds and it does not yet (byte for byte; the originals stay, nothing
-// in `folder` is replaced), and makes it the working directory. False when it cannot be entered.
+// game's files that `home` holds and it does not yet (the part the game reads of it, so a huge file
+// costs nothing; the originals stay, nothing in `folder` is replaced), and makes it the working
+// directory. False when it cannot be entered.
 bool enter_data_folder(const QString& folder, const QString& home);
 
 struct launch_request {

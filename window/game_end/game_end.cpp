@@ -8,6 +8,24 @@
 
 namespace zanbo {
 
+namespace {
+
+// The name typed in the name dialog; nothing when it closed without OK (the program ending), and the
+// entry then keeps its blank name.
+std::optional<QString> ask_name(QWidget* owner) {
+  playername_form names(owner);
+  if (names.exec() != QDialog::Accepted) return std::nullopt;
+  return names.typed_name();
+}
+
+void say_no_place(QWidget* owner) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(game_over_title), QString::fromUtf16(game_over_text),
+                  QMessageBox::Ok, owner);
+  box.exec();
+}
+
+}  // namespace
+
 void show_winners_table(QWidget* owner, const winners_table& table, int16 new_entry) {
   table_form form(owner, table.winners, new_entry);
   form.exec();
@@ -20,19 +38,13 @@ int16 show_current_table(QWidget* owner, winners_store& winners) {
 }
 
 game_end_result finish_game(QWidget* owner, winners_store& winners, int16 score) {
-  const game_end_result end = winners.end_game(score, [owner]() -> std::optional<QString> {
-    playername_form names(owner);
-    // Closed any other way (the program ending), the entry keeps its blank name.
-    if (names.exec() != QDialog::Accepted) return std::nullopt;
-    return names.typed_name();
-  });
-  if (end.place < 0) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(game_over_title), QString::fromUtf16(game_over_text),
-                    QMessageBox::Ok, owner);
-    box.exec();
+  if (winners.enter_score(score) >= 0) {
+    if (const std::optional<QString> name = ask_name(owner)) winners.name_entry(*name);
+  } else {
+    say_no_place(owner);
   }
-  show_winners_table(owner, winners.table(), end.place);
-  return end;
+  show_winners_table(owner, winners.table(), winners.new_entry());
+  return {winners.new_entry(), winners.record()};
 }
 
 }  // namespace zanbo

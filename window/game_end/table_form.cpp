@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "rules/number_text.h"
 #include "window/form/dialog_font.h"
 #include "window/form/window_decorations.h"
 #include "window/form/twips.h"

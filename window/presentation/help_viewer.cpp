@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "records/regular_file.h"
+#include "files/regular_file.h"
 #include "window/presentation/sprites.h"
 
 namespace zanbo {

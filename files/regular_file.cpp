@@ -1,4 +1,4 @@
-#include "records/regular_file.h"
+#include "files/regular_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
