@@ -20,7 +20,7 @@ class picture_screen final : public headless_screen {
 
   void show_cell(int cell, int sprite) override { shown.at(static_cast<std::size_t>(cell)) = sprite; }
   void show_next(int slot, int sprite) override { next.at(static_cast<std::size_t>(slot)) = sprite; }
-  void fingame() override { ++fingames; }
+  void game_ended(int16) override { ++fingames; }
 };
 
 // A press, then the clock until the removals it started are over; each removal is checked as it starts.
