@@ -64,7 +64,7 @@ await a11y_bus_up || fail "the accessibility bus did not come up"
 # or behind Orca) finds another letter on that key.
 free_keys=($(xmodmap -pke | awk '$1 == "keycode" && NF == 3 && $2 > 150 {print $2}'))
 i=0
-for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic_ve; do
+for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic_ve Cyrillic_pe; do
   xmodmap -e "keycode ${free_keys[$i]} = $letter" || fail "no spare key for $letter"
   i=$((i + 1))
 done
