@@ -5,8 +5,8 @@ namespace zanbo {
 using happened = what_happened::kind;
 
 void game::field_MouseDown(int16 Index) {
+  // A press on a finished game's board changes nothing; the turn it makes tells the end again.
   if (s_.game_over != 0) {
-    scr_.report({.what = happened::press_ignored, .cell = Index});
     turn_over();
     return;
   }

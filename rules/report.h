@@ -23,7 +23,6 @@ struct what_happened {
     undone,        // the position before the last move is back
     undo_refused,  // an undo asked for when none can be made
     new_game,      // told first, before the new game's balls
-    press_ignored, // cell: a press on the board of a finished game
     turn_over,     // the command (a press, a new game, an undo, the end) is done, after its last frame
   };
   kind what;

@@ -801,6 +801,8 @@ def part_dialogs(app, frame):
     # The previews hidden: a move's notice leaves out the announced colours; shown again, they are told.
     menu("alt+Cyrillic_pe", "Cyrillic_pe")
     previews_hidden[0] = True
+    # Nothing is told; the menu has closed once the cursor's cell has the focus again.
+    expect_focus(cursor, board, selected, back=True, heard=False)
     board, selected, cursor, _, _ = play_move(app, board, selected, cursor)
     menu("alt+Cyrillic_pe", "Cyrillic_pe")
     previews_hidden[0] = False

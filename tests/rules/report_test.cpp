@@ -95,7 +95,7 @@ TEST_F(report_test, the_end_of_a_game_and_a_press_on_its_board) {
   put({0}, red);
   g.fingame();
   press(0);
-  EXPECT_EQ(kinds(), (std::vector<happened>{happened::turn_over, happened::press_ignored, happened::turn_over}));
+  EXPECT_EQ(kinds(), (std::vector<happened>{happened::turn_over, happened::turn_over}));
   EXPECT_EQ(scr.count(call::game_end), 1);
 }
 

@@ -133,8 +133,6 @@ board_speech::news board_speech::take(const what_happened& w) {
       end_place_ = -2;
       for (int k = 0; k < cells; ++k) out.renamed.push_back(k);
       break;
-    case happened::press_ignored:
-      break;
     case happened::turn_over:
       out.notice = summary();
       break;
