@@ -156,6 +156,14 @@ def check_orca(expected_file, log_file):
                  (want, n + 1, len(expected), expected[max(0, n - 3):n]))
         at = spoken[i].find(want, at) + len(want)
     print("Orca said all %d things expected, in order (%d utterances)" % (len(expected), len(spoken)), flush=True)
+    # What a blind player hears of a removal, the game's end and an undo refused, for the log.
+    for line in spoken:
+        if line.startswith(("Убрано", "Новые шары", "Игра окончена", "Отменить")) or "Игра окончена" in line:
+            print("Orca: %s" % line.split("'{")[0].rstrip("'"), flush=True)
+    # A notice is the news alone, not introduced by its role's name.
+    for line in spoken:
+        if line.lower().startswith(("notification", "уведомление")):
+            fail("Orca introduced a notice with its role: %r" % line)
     check_one_cell_per_move(log_file)
 
 
@@ -614,14 +622,20 @@ def finish_by_menu(app, board, selected, cursor, name_keys=("O", "r", "c", "a", 
         place = "Вы не попали в таблицу победителей."
     focus_in("Таблица победителей", "push button", "OK", "the winners' table")
     key("Return")
-    expect_focus(cursor, board, selected, back=True)
-    text = next_notice(5, "notice of the place")
-    if text != place:
-        fail("the place is told as %r, not %r" % (text, place))
+    place_then_board(cursor, board, selected, place)
     key("space")
     text = next_notice(5, "answer to a press on the finished board")
     if text != "Игра окончена. Счёт: %d. %s" % (score, place):
         fail("a press on the finished board is answered with %r" % text)
+
+
+def place_then_board(cursor, board, selected, place):
+    """The table closed: the place is told as it closes, then the board has the focus again."""
+    expect_focus(cursor, board, selected, back=True, heard=False)
+    text = next_notice(5, "notice of the place")
+    if text != place:
+        fail("the place is told as %r, not %r" % (text, place))
+    say(table.getChildAtIndex(cursor).name)
 
 
 def end_told_first(end):
@@ -705,16 +719,14 @@ def part_game(app, frame):
     if len(labels) != 15 or not all(l.startswith("Место %d: " % (k + 1)) for k, l in enumerate(labels)):
         fail("the table reads as %d labels: %s" % (len(labels), labels[:4]))
     key("Return")
-    # Back on the board: the cursor's cell has the focus again, and the record is the score.
-    expect_focus(cursor, board, -1, back=True)
+    # Back on the board: the place is told, the cursor's cell has the focus again, and the record is
+    # the score.
+    place_then_board(cursor, board, -1, "Ваше место: 1.")
     if find(app, "dialog") is not None:
         fail("a dialog is still open after the table's OK")
     record = [l.name for l in all_of(frame, "label") if l.name.startswith("Победитель: ")]
     if record != ["Победитель: %d" % score]:
         fail("the record reads %s after a game of %d" % (record, score))
-    text = next_notice(5, "notice of the place")
-    if text != "Ваше место: 1.":
-        fail("the place is told as %r" % text)
 
 
 def menu(opener, item):
@@ -833,10 +845,7 @@ def part_dialogs(app, frame):
     if table_dialog.description:
         fail("a table with no place tells one: %r" % table_dialog.description)
     key("Return")
-    expect_focus(cursor, board, -1, back=True)
-    text = next_notice(5, "notice of the place")
-    if text != "Вы не попали в таблицу победителей.":
-        fail("the place is told as %r" % text)
+    place_then_board(cursor, board, -1, "Вы не попали в таблицу победителей.")
 
 
 if PART == "orca":

@@ -1,11 +1,10 @@
 #include "board_accessible.h"
 
-#include "window/form/board_widget.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 
 #include "window/form/board_speech.h"
+#include "window/form/board_widget.h"
 #include "window/form/picture_cell.h"
 
 namespace zanbo {

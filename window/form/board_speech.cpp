@@ -72,9 +72,8 @@ QString runs_place(int centre, const std::vector<int>& removed) {
 // The balls of a removal keep their names until their pictures have vanished.
 int board_speech::colour_shown(int cell) const {
   if (g_.removing() != 0) {
-    const auto& list = g_.cell_list();
-    if (std::find(list.begin() + 1, list.begin() + 1 + g_.cell_list_top(), cell) != list.begin() + 1 + g_.cell_list_top())
-      return g_.removed_color();
+    const auto first = g_.cell_list().begin() + 1, last = first + g_.cell_list_top();
+    if (std::find(first, last, cell) != last) return g_.removed_color();
   }
   return g_.board()[cell];
 }
