@@ -16,14 +16,14 @@ class picture_screen final : public headless_screen {
  public:
   std::array<int, cells> shown{};
   std::array<int, 3> next{};
-  int fingames = 0;
+  int game_ends = 0;
   int turns_over = 0;            // turn_over reports
   int over_while_removing = 0;   // of them, told while a removal's frames were still to come
   const game* g = nullptr;
 
   void show_cell(int cell, int sprite) override { shown.at(static_cast<std::size_t>(cell)) = sprite; }
   void show_next(int slot, int sprite) override { next.at(static_cast<std::size_t>(slot)) = sprite; }
-  void game_ended(int16) override { ++fingames; }
+  void game_ended(int16) override { ++game_ends; }
   void report(const what_happened& w) override {
     if (w.what != what_happened::kind::turn_over) return;
     ++turns_over;
@@ -186,10 +186,10 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
     ASSERT_EQ(g.game_over() != 0, g.ball_count() == cells) << "step " << step;
     ASSERT_GE(g.score(), 0);
   }
-  std::printf("%d moves, %d games, %d ended full, %d scoring removals\n", moves, games, scr.fingames, removals);
+  std::printf("%d moves, %d games, %d ended full, %d scoring removals\n", moves, games, scr.game_ends, removals);
   // The walk has really been exercised: many moves, games played to the end, runs removed.
   EXPECT_GT(moves, 10000);
-  EXPECT_GT(scr.fingames, 10);
+  EXPECT_GT(scr.game_ends, 10);
   EXPECT_GT(removals, 100);
 }
 
