@@ -25,7 +25,8 @@ void game::Timer1_Timer(bool window_enabled) {
         s_.removing = flag_false;
         s_.vanish_phase = 0;
         removal_over = true;
-        scr_.report({.what = what_happened::kind::vanished});
+        scr_.report({.what = what_happened::kind::vanished,
+                     .cells = std::span<const int16>(s_.cell_list).subspan(1, s_.cell_list_top)});
         break;
     }
   }

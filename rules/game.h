@@ -14,9 +14,9 @@ namespace zanbo {
 // The state under the names the rest of the program uses.
 struct game_state {
   std::array<cell_value, cells> board{};
-  std::array<cell_value, 3> next_balls{};
+  std::array<cell_value, next_count> next_balls{};
   std::array<cell_value, cells> undo_board{};
-  std::array<cell_value, 3> undo_next{};
+  std::array<cell_value, next_count> undo_next{};
   int16 undo_score = 0;
   std::uint8_t undo_count = 0;
   int16 selected = 0;
@@ -24,7 +24,7 @@ struct game_state {
   std::uint8_t ball_count = 0;
   int16 score = 0;
   int16 record = 0;
-  std::array<int16, 81> cell_list{};  // entries 1..80; entry 0 is never used
+  std::array<int16, cells> cell_list{};  // entries 1..80; entry 0 is never used
   int16 cell_list_top = 0;
   flag16 game_over = flag_false;
   flag16 removing = flag_false;
@@ -53,6 +53,7 @@ class game {
   // A press on a board cell. A move whose run is being removed stops there; the clock's last removal
   // frame lets it go on.
   void field_MouseDown(int16 Index);
+  // Takes back the last move; asked for when none can be made, it only says so.
   void undo_proc();
   // Ends the game (the menu's Finish, or the 81st ball) and hands over to the game end of the screen;
   // a turn waiting for a removal goes no further.
@@ -74,9 +75,9 @@ class game {
 
   // ---- the state, read only ----
   const std::array<cell_value, cells>& board() const { return s_.board; }
-  const std::array<cell_value, 3>& next_balls() const { return s_.next_balls; }
+  const std::array<cell_value, next_count>& next_balls() const { return s_.next_balls; }
   const std::array<cell_value, cells>& undo_board() const { return s_.undo_board; }
-  const std::array<cell_value, 3>& undo_next() const { return s_.undo_next; }
+  const std::array<cell_value, next_count>& undo_next() const { return s_.undo_next; }
   int16 undo_score() const { return s_.undo_score; }
   std::uint8_t undo_count() const { return s_.undo_count; }
   int16 selected() const { return s_.selected; }
@@ -84,7 +85,7 @@ class game {
   std::uint8_t ball_count() const { return s_.ball_count; }
   int16 score() const { return s_.score; }
   int16 record() const { return s_.record; }
-  const std::array<int16, 81>& cell_list() const { return s_.cell_list; }
+  const std::array<int16, cells>& cell_list() const { return s_.cell_list; }
   int16 cell_list_top() const { return s_.cell_list_top; }
   flag16 game_over() const { return s_.game_over; }
   flag16 removing() const { return s_.removing; }
@@ -110,6 +111,7 @@ class game {
 
   turn move_turn(int16 Index);
   void end_turn_if_done();
+  void turn_over() { scr_.report({.what = what_happened::kind::turn_over}); }
   void take_snapshot();
   void show_removal_frame(int sprite);
   void blink_step(bool window_enabled);

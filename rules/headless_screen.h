@@ -18,7 +18,7 @@ class headless_screen : public screen {
   void play(sound, play_mode) override {}
   void beep() override {}
   void report(const what_happened&) override {}
-  void fingame() override {}
+  void game_ended(int16) override {}
 };
 
 // Ticks the clock until no removal is left to play (the turn that waited for one goes on in the last

@@ -5,8 +5,9 @@ namespace zanbo {
 using happened = what_happened::kind;
 
 void game::field_MouseDown(int16 Index) {
+  // A press on a finished game's board changes nothing; the turn it makes tells the end again.
   if (s_.game_over != 0) {
-    scr_.report({.what = happened::press_ignored, .cell = Index});
+    turn_over();
     return;
   }
   // While a removal is being animated the board takes no presses: the animation still reads
@@ -60,7 +61,7 @@ turn game::move_turn(int16 Index) {
     co_return false;
   }
   if (s_.sound_on != 0) scr_.play(sound::s3, play_mode::interrupting);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < next_count; ++k) {
     const int cell = free_cell_probe(board, random_cell(rnd_));
     board[cell] = s_.next_balls[k];
     scr_.show_cell(cell, large_ball(s_.next_balls[k]));
@@ -78,13 +79,17 @@ turn game::move_turn(int16 Index) {
   co_return false;
 }
 
-// Runs once the turn has come to its end. The game end runs outside the turn's frame, so nothing it
-// does (its dialogs, a close meanwhile) can reach a turn that is still on the stack.
+// Runs once the turn has come to its end, and says so. The game end runs outside the turn's frame,
+// so nothing it does (its dialogs, a close meanwhile) can reach a turn that is still on the stack.
 void game::end_turn_if_done() {
   if (!turn_.finished()) return;
   const bool full = turn_.fills_board();
   turn_.drop();
-  if (full) fingame();
+  if (full) {
+    fingame();
+  } else {
+    turn_over();
+  }
 }
 
 }  // namespace zanbo

@@ -25,7 +25,7 @@ void game::newgame() {
     scr_.show_cell(k, empty_tile);
     s_.board[k] = 0;
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < next_count; ++i) {
     scr_.show_next(i, empty_tile);
     s_.next_balls[i] = 0;
   }
@@ -45,7 +45,7 @@ void game::newgame() {
       ++per_colour[c];
     }
   } while (placed != 5);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < next_count; ++i) {
     const int c = random_colour(rnd_);
     scr_.show_next(i, large_ball(c));
     s_.next_balls[i] = static_cast<cell_value>(c);
@@ -61,33 +61,7 @@ void game::newgame() {
   scr_.set_score_text("0");
   scr_.report({.what = happened::score, .value = 0});
   take_snapshot();
-}
-
-void game::set_record(int16 value) {
-  s_.record = value;
-  scr_.set_record_text(number_text(value));
-  scr_.report({.what = happened::record, .value = value});
-}
-
-void game::set_sound(bool on) {
-  s_.sound_on = on ? flag_true : flag_false;
-  scr_.mark_sound(on);
-}
-
-void game::set_show_next(bool on) {
-  s_.show_next = on;
-  scr_.show_previews(on);
-}
-
-void game::fingame() {
-  turn_.drop();
-  s_.game_over = flag_true;
-  s_.finish_enabled = false;
-  scr_.enable_finish(false);
-  s_.undo_enabled = false;
-  scr_.enable_undo(false);
-  scr_.report({.what = happened::game_over, .value = s_.score});
-  scr_.fingame();
+  turn_over();
 }
 
 }  // namespace zanbo

@@ -46,7 +46,7 @@ bool open(const std::array<cell_value, cells>& board, int cell, int row, int col
 // A depth-first walk without recursion: `board` itself is the visited set, `cell_list` the stack.
 flag16 game::found_path(int16 i, int16 j) {
   std::array<cell_value, cells>& board = s_.board;
-  std::array<int16, 81>& cell_list = s_.cell_list;
+  std::array<int16, cells>& cell_list = s_.cell_list;
   int16& cell_list_top = s_.cell_list_top;
   cell_list_top = 0;
   flag16 result = flag_false;

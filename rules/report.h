@@ -14,17 +14,16 @@ struct what_happened {
     let_go,        // cell: the ball selected until now is not any more (another one, undo, new game)
     moved,         // from -> cell, colour: the selected ball has gone there (and is let go)
     refused,       // from -> cell: no path; the ball stays selected
-    removed,       // cells, colour, value: a run gone from the board (its pictures are still vanishing);
-                   // value is the points it scored, 0 for a run a new ball made
-    vanished,      // the last removal frame is shown: the cells of the removal now show empty tiles
+    removed,       // cell, cells, colour, value: the runs through `cell` gone from the board (their pictures
+                   // are still vanishing); value is the points scored, 0 for a run a new ball made
+    vanished,      // cells: the last removal frame is shown, these cells now show empty tiles
     landed,        // cell, colour: a new ball, also each ball of a new game
     next_colours,  // next: the colours announced now
-    score,         // value
-    record,        // value
-    undone,        // board: the position brought back
+    score,         // value: the score, told whenever it is set to another value (and by a new game, an undo)
+    undone,        // the position before the last move is back
+    undo_refused,  // an undo asked for when none can be made
     new_game,      // told first, before the new game's balls
-    game_over,     // value: the score
-    press_ignored, // cell: a press on the board of a finished game
+    turn_over,     // the command (a press, a new game, an undo, the end) is done, after its last frame
   };
   kind what;
   int cell = -1;
@@ -32,8 +31,7 @@ struct what_happened {
   int colour = 0;
   int value = 0;
   std::span<const int16> cells{};
-  std::span<const cell_value> board{};
-  std::array<cell_value, 3> next{};
+  std::array<cell_value, next_count> next{};
 };
 
 }  // namespace zanbo

@@ -10,7 +10,7 @@ namespace {
 
 // Across, down, then the two diagonals, each as its first side's step and its second side's; on
 // the last one the side of larger indices comes first.
-constexpr int side_steps[4][2] = {{-1, +1}, {-9, +9}, {-10, +10}, {+8, -8}};
+constexpr int side_steps[4][2] = {{-1, +1}, {-side, +side}, {-side - 1, side + 1}, {side - 1, 1 - side}};
 
 // How far a side may walk from each cell before it would leave the board or wrap round a row,
 // worked out once so the scan needs no edge test per step.
@@ -22,7 +22,7 @@ constexpr side_room make_room() {
   side_room r{};
   for (int k = 0; k < cells; ++k) {
     const int row = row_of(k), column = column_of(k);
-    const int up = row, down = 8 - row, left = column, right = 8 - column;
+    const int up = row, down = side - 1 - row, left = column, right = side - 1 - column;
     const int room[4][2] = {{left, right},
                             {up, down},
                             {std::min(up, left), std::min(down, right)},
@@ -40,7 +40,7 @@ flag16 game::was_removed(int16 Index, flag16 flag) {
   s_.cell_list_top = 0;
   const cell_value colour = s_.board[Index];
   for (int a = 0; a < 4; ++a) {
-    std::array<int16, 9> axis_cells{};  // entries 1..8
+    std::array<int16, side> axis_cells{};  // entries 1..side - 1
     int16 axis_count = 0;
     for (int half = 0; half < 2; ++half) {
       int i = Index;
@@ -68,9 +68,10 @@ flag16 game::was_removed(int16 Index, flag16 flag) {
     // A total past the 16-bit range would wrap negative; it stays at the largest score instead.
     s_.score = static_cast<int16>(std::min(32767, s_.score + 2 * n - 5));
     scr_.set_score_text(number_text(s_.score));
-    scr_.report({.what = what_happened::kind::score, .value = s_.score});
+    if (s_.score != score_before) scr_.report({.what = what_happened::kind::score, .value = s_.score});
   }
   scr_.report({.what = what_happened::kind::removed,
+               .cell = Index,
                .colour = colour,
                .value = s_.score - score_before,
                .cells = std::span<const int16>(s_.cell_list).subspan(1, n)});

@@ -26,8 +26,9 @@ class screen {
   virtual void beep() = 0;
   // What has just happened, as it happens.
   virtual void report(const what_happened& what) = 0;
-  // The game has just been marked over; the game end (place search, dialogs, record) takes over.
-  virtual void fingame() = 0;
+  // The game has just ended with `score`; the game end (place search, dialogs, record) takes over
+  // once the rules have returned.
+  virtual void game_ended(int16 score) = 0;
 };
 
 }  // namespace zanbo

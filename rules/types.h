@@ -11,9 +11,10 @@ using flag16 = std::int16_t;       // a 16-bit flag: true is -1, false is 0, non
 inline constexpr flag16 flag_true = -1;
 inline constexpr flag16 flag_false = 0;
 
-inline constexpr int cells = 81;
-inline constexpr int side = 9;
+inline constexpr int side = 9;  // rows, and columns
+inline constexpr int cells = side * side;
 inline constexpr int colours = 7;
+inline constexpr int next_count = 3;  // the balls announced for the next turn
 inline constexpr cell_value visited_mark = 8;
 
 enum colour : cell_value { red = 1, green, blue, magenta, cyan, brown, yellow };

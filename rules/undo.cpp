@@ -4,7 +4,12 @@
 namespace zanbo {
 
 void game::undo_proc() {
-  if (s_.removing != 0) return;  // refused while a removal is animated; the item stays enabled
+  // Refused while a removal is animated (the item stays enabled), and when there is nothing to take
+  // back; nothing on the screen changes either way.
+  if (s_.removing != 0 || !s_.undo_enabled) {
+    scr_.report({.what = what_happened::kind::undo_refused});
+    return;
+  }
   s_.undo_enabled = false;
   scr_.enable_undo(false);
   if (s_.selected >= 0) scr_.report({.what = what_happened::kind::let_go, .cell = s_.selected});
@@ -18,12 +23,13 @@ void game::undo_proc() {
     s_.board[cell] = s_.undo_board[cell];
     scr_.show_cell(cell, large_ball(s_.board[cell]));
   }
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < next_count; ++k) {
     s_.next_balls[k] = s_.undo_next[k];
     scr_.show_next(k, large_ball(s_.next_balls[k]));
   }
-  scr_.report({.what = what_happened::kind::undone, .board = s_.board});
+  scr_.report({.what = what_happened::kind::undone});
   scr_.report({.what = what_happened::kind::next_colours, .next = s_.next_balls});
+  turn_over();
 }
 
 }  // namespace zanbo

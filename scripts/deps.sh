@@ -19,7 +19,7 @@ package=(
 )
 test=(
   file
-  googletest libbenchmark-dev
+  googletest libbenchmark-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils libx11-6 imagemagick xdotool
   sox desktop-file-utils appstream lintian

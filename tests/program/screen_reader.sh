@@ -3,7 +3,8 @@
 # The program played by keys alone and followed over the accessibility bus as a screen reader
 # follows it: a whole game to a full board with the name dialog and the winners' table, then in
 # a second run the about box, undo, a new game and a game finished without a place.
-# With "orca": a few keys and a move with Orca itself running, its speech checked in its log.
+# With "orca": a few keys and a move with Orca itself running, its speech checked in its log;
+# ZANBO_ORCA_PART=game plays the whole game under Orca instead (minutes: not in the suite).
 # Runs inside its own D-Bus session with its own AT-SPI bus (at-spi2-core) and a private Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +28,7 @@ use_display
 # or behind Orca) finds another letter on that key.
 free_keys=($(xmodmap -pke | awk '$1 == "keycode" && NF == 3 && $2 > 150 {print $2}'))
 i=0
-for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic_ve; do
+for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic_ve Cyrillic_pe; do
   xmodmap -e "keycode ${free_keys[$i]} = $letter" || fail "no spare key for $letter"
   i=$((i + 1))
 done
@@ -99,7 +100,9 @@ if [ -n "$with_orca" ]; then
   pgrep -u "$(id -u)" -x orca >/dev/null && fail "an Orca of this user is running already; this test needs its own"
   start_speech
   mkdir "$work/orca"
-  play "$work/orca" short
+  orca_part=${ZANBO_ORCA_PART:-short}
+  [ "$orca_part" = game ] && cp "$here/../fixtures/records/minus_five.tbl" "$work/orca/winzanbo.tbl"
+  play "$work/orca" "$orca_part"
   /usr/bin/python3 "$here/screen_reader_game.py" orca "$work/orca/expected_speech.txt" "$work/orca/orca.log" ||
     fail "Orca did not say what the events promised"
   echo "Orca: ok"

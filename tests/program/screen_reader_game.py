@@ -156,6 +156,14 @@ def check_orca(expected_file, log_file):
                  (want, n + 1, len(expected), expected[max(0, n - 3):n]))
         at = spoken[i].find(want, at) + len(want)
     print("Orca said all %d things expected, in order (%d utterances)" % (len(expected), len(spoken)), flush=True)
+    # What a blind player hears of a removal, the game's end and an undo refused, for the log.
+    for line in spoken:
+        if line.startswith(("Убрано", "Новые шары", "Игра окончена", "Отменить")) or "Игра окончена" in line:
+            print("Orca: %s" % line.split("'{")[0].rstrip("'"), flush=True)
+    # A notice is the news alone, not introduced by its role's name.
+    for line in spoken:
+        if line.lower().startswith(("notification", "уведомление")):
+            fail("Orca introduced a notice with its role: %r" % line)
     check_one_cell_per_move(log_file)
 
 
@@ -425,7 +433,7 @@ def check_notice(text, before, after, moved_from, moved_to, points, app):
     before[moved_to], before[moved_from] = before[moved_from], 0  # the player's own move
     landed = BALL_LIST.findall(text.split("Новые шары: ")[1].split(".")[0] + ".") \
         if "Новые шары: " in text else []
-    removed = re.search(r"Убрано (\d+) (шар|шара|шаров)(, \+(\d+) (очко|очка|очков))?\.", text)
+    removed = re.search(r"Убрано (\d+) (шар|шара|шаров)(, \+(\d+) (очко|очка|очков))?: (.+?)\.( |$)", text)
     told = {}  # cell: the colour of the last ball told landing there
     for r, c, colour in landed:
         k = (int(r) - 1) * 9 + int(c) - 1
@@ -447,6 +455,16 @@ def check_notice(text, before, after, moved_from, moved_to, points, app):
     if removed:
         if removed.group(2) != plural(n, "шар", "шара", "шаров") or n < 5:
             fail("a removal told wrong: %r" % text)
+        # Where the runs stood: each named cell held a ball (the player's or a new one) and is empty
+        # now unless a later ball landed there.
+        gone = run_cells(removed.group(6))
+        if len(gone) != n:
+            fail("%d balls told removed, the places name %d cells: %r" % (n, len(gone), text))
+        for k in gone:
+            if before[k] == 0 and k not in told:
+                fail("a run told at %s, where no ball stood: %r" % (divmod(k, 9), text))
+            if after[k] != 0 and k not in told:
+                fail("a run told at %s, where a ball still stands: %r" % (divmod(k, 9), text))
         told_points = int(removed.group(4)) if removed.group(4) else 0
         if removed.group(4) and removed.group(5) != plural(told_points, "очко", "очка", "очков"):
             fail("wrong plural: %r" % text)
@@ -458,9 +476,44 @@ def check_notice(text, before, after, moved_from, moved_to, points, app):
         fail("the score rose by %d, the news says %d: %r" % (points, told_points, text))
     if points and "Счёт: %d." % score_of(app) not in text:
         fail("the new score is not told: %r" % text)
-    if landed and "Следующие: %s." % next_of(app) not in text:
+    if previews_hidden[0]:
+        if "Следующие" in text:
+            fail("the announced colours are told while the previews are hidden: %r" % text)
+    elif landed and "Следующие: %s." % next_of(app) not in text:
         fail("the announced colours are not told: %r" % text)
     return len(landed), removed is not None
+
+
+previews_hidden = [False]  # «Показать следующие» is off
+
+
+RUN_ROW = re.compile(r"^ряд (\d), столбцы (\d)–(\d)$")
+RUN_COLUMN = re.compile(r"^столбец (\d), ряды (\d)–(\d)$")
+RUN_DIAGONAL = re.compile(r"^диагональ от ряда (\d), столбца (\d) до ряда (\d), столбца (\d)$")
+
+
+def run_cells(places):
+    """The cells of the runs a removal's notice names ("ряд 3, столбцы 2–6 и …")."""
+    cells = set()
+    for place in places.split(" и "):
+        m = RUN_ROW.match(place) or RUN_COLUMN.match(place) or RUN_DIAGONAL.match(place)
+        if m is None:
+            fail("a run's place out of form: %r" % place)
+        v = [int(g) - 1 for g in m.groups()]
+        if m.re is RUN_ROW:
+            line = [(v[0], c) for c in range(v[1], v[2] + 1)]
+        elif m.re is RUN_COLUMN:
+            line = [(r, v[0]) for r in range(v[1], v[2] + 1)]
+        else:
+            step = 1 if v[3] > v[1] else -1
+            line = [(v[0] + i, v[1] + i * step) for i in range(v[2] - v[0] + 1)]
+        if len(line) < 5:
+            fail("a run of fewer than five: %r" % place)
+        cells.update(r * 9 + c for r, c in line)
+    return cells
+
+
+last_notice = [""]  # the last move's notice
 
 
 def check_balls_listed(text, board, what):
@@ -511,6 +564,7 @@ def play_move(app, board, selected, cursor, move=None):
     if focused != (t if board.count(0) else -1) or selected != -1:
         fail("after the move %d -> %d the tree focuses %d and selects %d; told %r" % (f, t, focused, selected, text))
     landed, removed = check_notice(text, before, board, f, t, score_of(app) - score_before, app)
+    last_notice[0] = text
     return board, selected, cursor, keys, removed
 
 
@@ -557,24 +611,56 @@ def finish_by_menu(app, board, selected, cursor, name_keys=("O", "r", "c", "a", 
     a press on the finished board is answered with the same notice."""
     score = score_of(app)
     menu("alt+Cyrillic_i", "Cyrillic_ze")
+    end_told_first("Игра окончена. Счёт: %d." % score)
     if score > 0:
         focus_in("Введите имя игрока", "text", "Имя игрока", "the name dialog")
         key(*name_keys)
-        end = "Игра окончена. Счёт: %d. Ваше место: 1." % score
+        place = "Ваше место: 1."
     else:
         focus_in("Игра окончена", "push button", "OK", "the message box", reads=("Вы не попали в таблицу победителей.",))
         key("Return")
-        end = "Игра окончена. Счёт: 0. Вы не попали в таблицу победителей."
+        place = "Вы не попали в таблицу победителей."
     focus_in("Таблица победителей", "push button", "OK", "the winners' table")
     key("Return")
-    expect_focus(cursor, board, selected, back=True)
-    text = next_notice(5, "notice of the game's end")
-    if text != end:
-        fail("the game's end is told as %r, not %r" % (text, end))
+    place_then_board(cursor, board, selected, place)
     key("space")
     text = next_notice(5, "answer to a press on the finished board")
-    if text != end:
+    if text != "Игра окончена. Счёт: %d. %s" % (score, place):
         fail("a press on the finished board is answered with %r" % text)
+
+
+def place_then_board(cursor, board, selected, place):
+    """The table closed: the place is told as it closes, then the board has the focus again."""
+    expect_focus(cursor, board, selected, back=True, heard=False)
+    text = next_notice(5, "notice of the place")
+    if text != place:
+        fail("the place is told as %r, not %r" % (text, place))
+    say(table.getChildAtIndex(cursor).name)
+
+
+def end_told_first(end):
+    """The game's end is told before any dialog of the game end takes the focus."""
+    def dialog_focus(e):
+        w = window_of(e[4]) if e[0] == "object:state-changed:focused" and e[1] == 1 else None
+        return w is not None and w.getRoleName() in ("dialog", "alert")
+    if not notices:
+        e = wait_for(lambda e: is_notice(e) or dialog_focus(e), 5, "notice of the game's end")
+        if not is_notice(e):
+            fail("a dialog of the game end took the focus before the end was told")
+    text = next_notice(0, "notice of the game's end")
+    if not text.endswith(end):
+        fail("the game's end is told as %r, not ending %r" % (text, end))
+
+
+def undo_with_nothing(app):
+    """Ctrl+Z with nothing to take back: a brief answer, and no text on the window changes."""
+    labels = sorted(l.name for l in all_of(app, "label"))
+    key("ctrl+z")
+    text = next_notice(5, "answer to an undo with nothing to take back")
+    if text != "Отменить нельзя.":
+        fail("an undo with nothing to take back is answered with %r" % text)
+    if sorted(l.name for l in all_of(app, "label")) != labels:
+        fail("an undo with nothing to take back changed the window's texts")
 
 
 def check_start_focus(frame):
@@ -612,6 +698,9 @@ def part_game(app, frame):
     score = score_of(app)
     print("a whole game: %d moves, %d keys, %d removals, score %d, %.1f s" %
           (moves, total_keys, removals, score, time.monotonic() - started), flush=True)
+    # The move that filled the board tells the end, before the name dialog.
+    if not last_notice[0].endswith("Игра окончена. Счёт: %d." % score):
+        fail("the full board's move is told as %r" % last_notice[0])
 
     # The game end: the name dialog takes the keyboard, the name goes in by keys.
     focus_in("Введите имя игрока", "text", "Имя игрока", "the name dialog")
@@ -620,7 +709,7 @@ def part_game(app, frame):
     # The winners' table: the new entry's place is told, its OK has the focus; Return closes it.
     first = "Место 1: Orca, %d, ваше место" % score_of(app)
     table_dialog = focus_in("Таблица победителей", "push button", "OK", "the winners' table",
-                            reads=(first, "Место 2: Neg, -5", "Место 15: 0"))
+                            reads=(first, "Место 2: Neg, -5", "Место 15: пусто"))
     if table_dialog.description != "Ваше место: 1.":
         fail("the table does not tell the new entry's place: %r" % table_dialog.description)
     labels = [l.name for l in all_of(table_dialog, "label")]
@@ -630,16 +719,14 @@ def part_game(app, frame):
     if len(labels) != 15 or not all(l.startswith("Место %d: " % (k + 1)) for k, l in enumerate(labels)):
         fail("the table reads as %d labels: %s" % (len(labels), labels[:4]))
     key("Return")
-    # Back on the board: the cursor's cell has the focus again, and the record is the score.
-    expect_focus(cursor, board, -1, back=True)
+    # Back on the board: the place is told, the cursor's cell has the focus again, and the record is
+    # the score.
+    place_then_board(cursor, board, -1, "Ваше место: 1.")
     if find(app, "dialog") is not None:
         fail("a dialog is still open after the table's OK")
     record = [l.name for l in all_of(frame, "label") if l.name.startswith("Победитель: ")]
     if record != ["Победитель: %d" % score]:
         fail("the record reads %s after a game of %d" % (record, score))
-    text = next_notice(5, "notice of the game's end")
-    if text != "Игра окончена. Счёт: %d. Ваше место: 1." % score:
-        fail("the game's end is told as %r" % text)
 
 
 def menu(opener, item):
@@ -665,6 +752,7 @@ def menu(opener, item):
 def part_short(app, frame):
     check_start_focus(frame)
     board, selected, _ = read_board(whole=True)
+    undo_with_nothing(app)
     key("Up"); expect_focus(40, board, selected)
     key("Left"); expect_focus(39, board, selected)
     key("Down"); expect_focus(48, board, selected)
@@ -722,6 +810,18 @@ def part_dialogs(app, frame):
     cursor = 40
     screen_check(board, "after undo", cursor)
 
+    # The previews hidden: a move's notice leaves out the announced colours; shown again, they are told.
+    menu("alt+Cyrillic_pe", "Cyrillic_pe")
+    previews_hidden[0] = True
+    # Nothing is told; the menu has closed once the cursor's cell has the focus again.
+    expect_focus(cursor, board, selected, back=True, heard=False)
+    board, selected, cursor, _, _ = play_move(app, board, selected, cursor)
+    menu("alt+Cyrillic_pe", "Cyrillic_pe")
+    previews_hidden[0] = False
+    text = next_notice(5, "notice of the previews shown")
+    if text != "Следующие: %s." % next_of(app):
+        fail("the previews shown are told as %r" % text)
+
     # A new game from the menu: exactly its five balls, in the tree, on the screen and in the notice.
     menu("alt+Cyrillic_i", "Cyrillic_en")
     text = next_notice(5, "notice of the new game")
@@ -734,6 +834,7 @@ def part_dialogs(app, frame):
     # Finished at once with no points: the message box says so and has the focus, then the table
     # with no place for the player.
     menu("alt+Cyrillic_i", "Cyrillic_ze")
+    end_told_first("Игра окончена. Счёт: 0.")
     box = focus_in("Игра окончена", "push button", "OK", "the message box",
                    reads=("Вы не попали в таблицу победителей.",))
     texts = [l.name for l in all_of(box, "label")]
@@ -744,10 +845,7 @@ def part_dialogs(app, frame):
     if table_dialog.description:
         fail("a table with no place tells one: %r" % table_dialog.description)
     key("Return")
-    expect_focus(cursor, board, -1, back=True)
-    text = next_notice(5, "notice of the game's end")
-    if text != "Игра окончена. Счёт: 0. Вы не попали в таблицу победителей.":
-        fail("the game's end is told as %r" % text)
+    place_then_board(cursor, board, -1, "Вы не попали в таблицу победителей.")
 
 
 if PART == "orca":

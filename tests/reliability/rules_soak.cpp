@@ -36,7 +36,7 @@ long step = 0;
 class quiet_screen final : public headless_screen {
  public:
   long game_ends = 0;
-  void fingame() override { ++game_ends; }
+  void game_ended(int16) override { ++game_ends; }
 };
 
 // A press, then the clock until the removals it started are over, as the window's timer plays them;

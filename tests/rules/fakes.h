@@ -47,7 +47,7 @@ inline double cell_u(int cell) { return (cell + 0.5) / cells; }
 inline double colour_u(int c) { return (c - 0.5) / colours; }
 
 struct call {
-  enum kind { cell, next, score_text, record_text, finish, undo, play, beep, wait, fingame, frame, sound_mark, previews };
+  enum kind { cell, next, score_text, record_text, finish, undo, play, beep, wait, game_end, frame, sound_mark, previews };
   kind what;
   int a = 0;  // cell, slot, enabled state, sound
   int b = 0;  // sprite, play mode
@@ -57,26 +57,24 @@ struct call {
 
 inline std::ostream& operator<<(std::ostream& os, const call& c) {
   static constexpr const char* names[] = {"cell",  "next", "score_text", "record_text", "finish",     "undo",
-                                          "play",  "beep", "wait",       "fingame",     "frame",      "sound_mark",
+                                          "play",  "beep", "wait",       "game_end",     "frame",      "sound_mark",
                                           "previews"};
   os << names[c.what] << "(" << c.a << ", " << c.b;
   if (!c.text.empty()) os << ", \"" << c.text << "\"";
   return os << ")";
 }
 
-// A report as it was told, its cells and board copied out of the game.
+// A report as it was told, its cells copied out of the game.
 struct told {
   what_happened::kind what;
   int cell = -1, from = -1, colour = 0, value = 0;
   std::vector<int> cells{};
-  std::vector<int> board{};
-  std::array<cell_value, 3> next{};
+  std::array<cell_value, next_count> next{};
   bool operator==(const told&) const = default;
 };
 
 inline told told_of(const what_happened& w) {
-  return {w.what, w.cell, w.from, w.colour, w.value, std::vector<int>(w.cells.begin(), w.cells.end()),
-          std::vector<int>(w.board.begin(), w.board.end()), w.next};
+  return {w.what, w.cell, w.from, w.colour, w.value, std::vector<int>(w.cells.begin(), w.cells.end()), w.next};
 }
 
 inline std::ostream& operator<<(std::ostream& os, const told& t) {
@@ -113,7 +111,7 @@ class recording_screen final : public screen {
   }
   void beep() override { log.push_back({call::beep}); }
   void report(const what_happened& w) override { reports.push_back(told_of(w)); }
-  void fingame() override { log.push_back({call::fingame}); }
+  void game_ended(int16 score) override { log.push_back({call::game_end, score}); }
 
   std::vector<call> only(call::kind k) const {
     std::vector<call> out;

@@ -228,7 +228,7 @@ TEST_P(move_turn_full_board, ball_that_fills_the_board_ends_the_game_and_the_tur
   EXPECT_EQ(rnd.left(), 0u);
   EXPECT_EQ(g.ball_count(), 81);
   EXPECT_EQ(balls_on(g.board()), 81);
-  EXPECT_EQ(scr.count(call::fingame), 1);
+  EXPECT_EQ(scr.count(call::game_end), 1);
   EXPECT_TRUE(g.game_over());
   EXPECT_FALSE(g.undo_enabled());
   EXPECT_FALSE(g.finish_enabled());
@@ -237,7 +237,7 @@ TEST_P(move_turn_full_board, ball_that_fills_the_board_ends_the_game_and_the_tur
   EXPECT_EQ(scr.only(call::next), expected_next);
   for (int s = c.slots_placed; s < 3; ++s) EXPECT_EQ(g.next_balls()[s], s + 1) << "slot " << s << " is kept";
   // The game end is the last thing the turn does.
-  EXPECT_EQ(scr.log.back(), call{call::fingame});
+  EXPECT_EQ(scr.log.back(), (call{call::game_end, g.score()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(balls, move_turn_full_board,
@@ -319,7 +319,7 @@ TEST_F(move_turn_interrupted, game_end_in_the_wait_ends_the_old_turn) {
   scr.during_wait = [this] { g.fingame(); };
   move(80, 79);
   EXPECT_EQ(rnd.left(), 0u);
-  EXPECT_EQ(scr.count(call::fingame), 1);
+  EXPECT_EQ(scr.count(call::game_end), 1);
   EXPECT_TRUE(g.game_over());
   EXPECT_EQ(scr.count(call::next), 0) << "slot 0 is not redrawn, the later slots are not placed";
   EXPECT_EQ(g.next_balls(), (std::array<cell_value, 3>{red, green, blue}));

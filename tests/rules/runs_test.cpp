@@ -164,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"row_does_not_continue_into_the_next_row", {19, 20, 15, 16, 17}, 18, {}},
         shape_case{"first_diagonal_does_not_wrap_at_column_0", {8, 28, 38, 48}, 18, {}},
         shape_case{"second_diagonal_does_not_wrap_at_column_8", {18, 34, 42, 50}, 26, {}},
+        // Down and left from column 1: one step to column 0, then no further into the row above's end.
+        shape_case{"second_diagonal_does_not_wrap_at_column_0", {9, 17, 25, 33}, 1, {}},
         shape_case{"first_diagonal_from_the_corner", {0, 10, 20, 30}, 40, {30, 20, 10, 0, 40}},
         shape_case{"second_diagonal_up_and_right", {8, 16, 24, 32}, 40, {32, 24, 16, 8, 40}},
         shape_case{"second_diagonal_down_and_left_first", {72, 64, 56, 48, 32}, 40, {48, 56, 64, 72, 32, 40}},

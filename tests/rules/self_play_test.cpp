@@ -16,15 +16,25 @@ class picture_screen final : public headless_screen {
  public:
   std::array<int, cells> shown{};
   std::array<int, 3> next{};
-  int fingames = 0;
+  int game_ends = 0;
+  int turns_over = 0;            // turn_over reports
+  int over_while_removing = 0;   // of them, told while a removal's frames were still to come
+  const game* g = nullptr;
 
   void show_cell(int cell, int sprite) override { shown.at(static_cast<std::size_t>(cell)) = sprite; }
   void show_next(int slot, int sprite) override { next.at(static_cast<std::size_t>(slot)) = sprite; }
-  void fingame() override { ++fingames; }
+  void game_ended(int16) override { ++game_ends; }
+  void report(const what_happened& w) override {
+    if (w.what != what_happened::kind::turn_over) return;
+    ++turns_over;
+    over_while_removing += g->removing() != 0;
+  }
 };
 
-// A press, then the clock until the removals it started are over; each removal is checked as it starts.
-void press_and_play(game& g, int16 cell) {
+// A press, then the clock until the removals it started are over; each removal is checked as it
+// starts. The press is one turn, told over once, after its last frame.
+void press_and_play(game& g, picture_screen& scr, int16 cell) {
+  const int turns_before = scr.turns_over;
   g.field_MouseDown(cell);
   while (g.removing() != 0) {
     for (int k = 1; k <= g.cell_list_top(); ++k)
@@ -33,6 +43,8 @@ void press_and_play(game& g, int16 cell) {
       g.Timer1_Timer(true);
     } while (g.vanish_phase() != 0);
   }
+  EXPECT_EQ(scr.turns_over, turns_before + 1) << "a press at " << cell;
+  EXPECT_EQ(scr.over_while_removing, 0) << "a press at " << cell;
 }
 
 // Every arrival is checked, so no run of five can stand on the board between turns.
@@ -101,6 +113,7 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
   picture_screen scr;
   seeded_draws rnd(41234.5f);
   game g(scr, rnd);
+  scr.g = &g;
   g.set_sound(true);
   g.newgame();
   std::mt19937 player(7);
@@ -121,7 +134,7 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
       const int16 from = g.selected();
       const bool try_move = from >= 0 && before[press] == 0;
       const bool expect_move = try_move && reachable(before, from, press);
-      press_and_play(g, press);
+      press_and_play(g, scr, press);
       if (try_move) {
         // A move clears the selection; a refused one keeps it.
         ASSERT_EQ(g.selected() == -1, expect_move)
@@ -153,8 +166,8 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
       ASSERT_FALSE(legal.empty()) << "a running game always has a move";
       const auto& pick = scoring.empty() ? legal : scoring;
       const auto [from, to] = pick[player() % pick.size()];
-      press_and_play(g, static_cast<int16>(from));
-      press_and_play(g, static_cast<int16>(to));
+      press_and_play(g, scr, static_cast<int16>(from));
+      press_and_play(g, scr, static_cast<int16>(to));
       ASSERT_EQ(g.selected(), -1) << "step " << step << ": legal move " << from << " to " << to << " refused";
       ++moves;
       if (&pick == &scoring) {
@@ -173,10 +186,10 @@ TEST(self_play, random_games_keep_every_invariant_after_each_press) {
     ASSERT_EQ(g.game_over() != 0, g.ball_count() == cells) << "step " << step;
     ASSERT_GE(g.score(), 0);
   }
-  std::printf("%d moves, %d games, %d ended full, %d scoring removals\n", moves, games, scr.fingames, removals);
+  std::printf("%d moves, %d games, %d ended full, %d scoring removals\n", moves, games, scr.game_ends, removals);
   // The walk has really been exercised: many moves, games played to the end, runs removed.
   EXPECT_GT(moves, 10000);
-  EXPECT_GT(scr.fingames, 10);
+  EXPECT_GT(scr.game_ends, 10);
   EXPECT_GT(removals, 100);
 }
 

@@ -85,6 +85,7 @@ TEST_F(undo, drops_the_selection_and_shows_the_ball_at_rest) {
   st.undo_board = g.board();
   st.undo_count = 2;
   st.undo_next = g.next_balls();
+  st.undo_enabled = true;  // as the move that took the snapshot leaves it
   press(40);
   st.blink_phase = flag_true;
   g.undo_proc();

@@ -8,6 +8,11 @@ namespace zanbo {
 class game_setup {
  public:
   static game_state& of(game& g) { return g.s_; }
+  // The game a window owns.
+  template <class owner>
+  static game& game_of(owner& o) {
+    return o.game_;
+  }
 };
 
 }  // namespace zanbo

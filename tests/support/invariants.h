@@ -12,14 +12,14 @@ namespace zanbo::testing {
 namespace detail {
 
 // A position as the board and the undo snapshot each hold one.
-inline std::string broken_position(const std::array<cell_value, cells>& b, const std::array<cell_value, 3>& next,
+inline std::string broken_position(const std::array<cell_value, cells>& b, const std::array<cell_value, next_count>& next,
                                    int count, int score, const std::string& which) {
   for (int k = 0; k < cells; ++k)
     if (b[k] > colours) return which + ": cell " + std::to_string(k) + " holds " + std::to_string(b[k]);
   const auto balls = std::count_if(b.begin(), b.end(), [](cell_value v) { return v != 0; });
   if (balls != count)
     return which + ": count " + std::to_string(count) + " but " + std::to_string(balls) + " balls";
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < next_count; ++i)
     if (next[i] < 1 || next[i] > colours)
       return which + ": next ball " + std::to_string(i) + " of colour " + std::to_string(next[i]);
   if (score < 0) return which + ": score " + std::to_string(score);

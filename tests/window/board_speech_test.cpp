@@ -1,175 +1,187 @@
-// What a screen reader is told about the board: names and one notice per turn, formatted from the
-// rules' reports alone.
+// What a screen reader is told about the board: names read from the game, and one notice per turn
+// formatted from the rules' reports, told when the rules say the turn is over.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "rules/report.h"
-#include "rules/types.h"
+#include "rules/headless_screen.h"
+#include "tests/rules/fakes.h"
 #include "window/form/board_speech.h"
 
 namespace zanbo::testing {
 namespace {
 
-using happened = what_happened::kind;
+// Hands every report to the speech and keeps the notices it says to tell, in order.
+class speaking_screen final : public headless_screen {
+ public:
+  board_speech* speech = nullptr;
+  std::vector<std::string> notices;
+  void report(const what_happened& w) override {
+    const QString n = speech->take(w).notice;
+    if (!n.isEmpty()) notices.push_back(n.toStdString());
+  }
+};
 
-void landed(board_speech& s, int cell, int colour) { s.take({.what = happened::landed, .cell = cell, .colour = colour}); }
-void next(board_speech& s, cell_value a, cell_value b, cell_value c) {
-  s.take({.what = happened::next_colours, .next = {a, b, c}});
-}
-void score(board_speech& s, int value) { s.take({.what = happened::score, .value = value}); }
-void moved(board_speech& s, int from, int to, int colour) {
-  s.take({.what = happened::selected, .cell = from});
-  s.take({.what = happened::moved, .cell = to, .from = from, .colour = colour});
-}
-// A run gone: reported at once, its cells named empty once the clock's last frame is told.
-void removed(board_speech& s, const std::vector<int16>& cells_gone, int colour, int points) {
-  s.take({.what = happened::removed, .colour = colour, .value = points, .cells = cells_gone});
-  EXPECT_TRUE(s.removal_pending());
-  EXPECT_NE(s.colour(cells_gone.front()), 0) << "named empty before its pictures have vanished";
-  s.take({.what = happened::vanished});
-  EXPECT_EQ(s.colour(cells_gone.front()), 0);
+class board_speech_test : public ::testing::Test {
+ protected:
+  speaking_screen scr;
+  scripted_draws rnd;
+  game g{scr, rnd};
+  game_state& st = game_setup::of(g);
+  board_speech speech{g};
+
+  board_speech_test() {
+    scr.speech = &speech;
+    st.selected = -1;
+    st.show_next = true;
+    st.next_balls = {green, green, green};
+  }
+  void lay_out(std::initializer_list<std::string_view> rows) {
+    st.board = board_from(rows);
+    st.ball_count = static_cast<std::uint8_t>(balls_on(st.board));
+  }
+  void press(int cell) {
+    g.field_MouseDown(static_cast<int16>(cell));
+    play_out_removals(g);
+  }
+  void move(int from, int to) {
+    press(from);
+    press(to);
+  }
+  // The draws of one new ball: its cell, then its slot's next colour.
+  void script_ball(int cell, int next_colour) { rnd.add({cell_u(cell), colour_u(next_colour)}); }
+};
+
+TEST_F(board_speech_test, names_are_read_from_the_game_and_a_removal_is_named_until_it_has_vanished) {
+  lay_out({"1........", "2........", ".........", ".........", "1111.....", ".........", ".........",
+           ".........", "........."});
+  EXPECT_EQ(speech.name(0), QStringLiteral("ряд 1, столбец 1: красный шар"));
+  EXPECT_EQ(speech.name(80), QStringLiteral("ряд 9, столбец 9: пусто"));
+  press(9);
+  EXPECT_EQ(speech.name(9), QStringLiteral("ряд 2, столбец 1: зелёный шар, выбран"));
+  press(0);
+  EXPECT_EQ(speech.name(9), QStringLiteral("ряд 2, столбец 1: зелёный шар"));
+  g.field_MouseDown(40);  // completes 36..40
+  ASSERT_NE(g.removing(), 0);
+  EXPECT_EQ(speech.name(36), QStringLiteral("ряд 5, столбец 1: красный шар")) << "its picture still shows it";
+  EXPECT_EQ(speech.name(0), QStringLiteral("ряд 1, столбец 1: пусто"));
+  play_out_removals(g);
+  EXPECT_EQ(speech.name(36), QStringLiteral("ряд 5, столбец 1: пусто"));
 }
 
-// A board that has told its opening game, with a red ball on cell 0 and a blue one on cell 1.
-board_speech opened() {
-  board_speech s;
-  s.take({.what = happened::new_game});
-  landed(s, 0, red);
-  landed(s, 1, blue);
-  next(s, green, green, green);
-  score(s, 0);
-  s.summary();
-  return s;
-}
+struct turn_case {
+  const char* what;
+  std::vector<std::string_view> board;  // nine rows
+  std::vector<std::pair<int, int>> moves;
+  std::vector<std::pair<int, int>> balls;  // the new balls' cells and next colours, in order
+  std::vector<std::string> notices;
+  int16 score = 0;
+  bool previews = true;
+};
 
-TEST(board_speech, names_follow_the_reports) {
-  board_speech s = opened();
-  EXPECT_EQ(s.name(0), QStringLiteral("ряд 1, столбец 1: красный шар"));
-  EXPECT_EQ(s.name(80), QStringLiteral("ряд 9, столбец 9: пусто"));
-  EXPECT_EQ(s.take({.what = happened::selected, .cell = 0}), std::vector<int>{0});
-  EXPECT_EQ(s.name(0), QStringLiteral("ряд 1, столбец 1: красный шар, выбран"));
-  // Another ball selected: the first is let go, both names change.
-  s.take({.what = happened::let_go, .cell = 0});
-  s.take({.what = happened::selected, .cell = 1});
-  EXPECT_EQ(s.name(0), QStringLiteral("ряд 1, столбец 1: красный шар"));
-  EXPECT_EQ(s.selected(), 1);
-  s.take({.what = happened::let_go, .cell = 1});
-  // The move: the cell left is empty and nothing is selected.
-  moved(s, 0, 22, red);
-  EXPECT_EQ(s.name(22), QStringLiteral("ряд 3, столбец 5: красный шар"));
-  EXPECT_EQ(s.name(0), QStringLiteral("ряд 1, столбец 1: пусто"));
-  EXPECT_EQ(s.selected(), -1);
-  // Undo brings the position back whole.
-  std::array<cell_value, cells> back{};
-  back[0] = red;
-  back[1] = blue;
-  s.take({.what = happened::undone, .board = back});
-  EXPECT_EQ(s.name(0), QStringLiteral("ряд 1, столбец 1: красный шар"));
-  EXPECT_EQ(s.name(22), QStringLiteral("ряд 3, столбец 5: пусто"));
-}
-
-TEST(board_speech, one_notice_tells_what_a_turn_did) {
-  struct step {
-    const char* what;
-    void (*turn)(board_speech&);
-    const char* notice;
-  };
-  const step cases[] = {
+TEST_F(board_speech_test, each_turn_is_told_once_when_it_is_over) {
+  const turn_case cases[] = {
       {"three balls land after a move",
-       [](board_speech& s) {
-         moved(s, 0, 9, red);
-         landed(s, 40, cyan);
-         next(s, brown, green, green);
-         landed(s, 41, green);
-         landed(s, 80, yellow);
-         next(s, brown, green, green);
-       },
-       "Новые шары: ряд 5, столбец 5: голубой; ряд 5, столбец 6: зелёный; ряд 9, столбец 9: жёлтый. "
-       "Следующие: коричневый, зелёный, зелёный."},
-      {"the moved ball completes a run of five",
-       [](board_speech& s) {
-         moved(s, 0, 2, red);
-         score(s, 5);
-         removed(s, {2, 3, 4, 5, 6}, red, 5);
-       },
-       "Убрано 5 шаров, +5 очков. Счёт: 5."},
-      {"a new ball completes a run: told landing, removed without points",
-       [](board_speech& s) {
-         moved(s, 0, 9, red);
-         landed(s, 18, blue);
-         removed(s, {18, 19, 20, 21, 22}, blue, 0);
-         next(s, red, green, green);
-       },
-       "Новые шары: ряд 3, столбец 1: синий. Убрано 5 шаров. Следующие: красный, зелёный, зелёный."},
-      {"the same colours announced again are told again",
-       [](board_speech& s) {
-         landed(s, 50, magenta);
-         next(s, green, green, green);
-       },
-       "Новые шары: ряд 6, столбец 6: фиолетовый. Следующие: зелёный, зелёный, зелёный."},
-      {"undo tells the score and the colours, not every ball that came back",
-       [](board_speech& s) {
-         score(s, 0);
-         std::array<cell_value, cells> back{};
-         back[60] = red;
-         s.take({.what = happened::undone, .board = back});
-         next(s, blue, blue, blue);
-       },
-       "Ход отменён. Счёт: 0. Следующие: синий, синий, синий."},
-      {"a new game cut into a removal tells only the new game's balls",
-       [](board_speech& s) {
-         moved(s, 0, 9, red);
-         landed(s, 70, cyan);
-         s.take({.what = happened::removed, .colour = blue, .cells = std::vector<int16>{1, 2, 3, 4, 5}});
-         s.take({.what = happened::new_game});
-         EXPECT_FALSE(s.removal_pending());
-         landed(s, 33, brown);
-         score(s, 0);
-       },
-       "Новая игра. Шары: ряд 4, столбец 7: коричневый. Счёт: 0."},
-      {"a refused move", [](board_speech& s) { s.take({.what = happened::refused, .cell = 40, .from = 0}); },
-       "Пути нет."},
+       {"1........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+        "........."},
+       {{0, 1}},
+       {{40, brown}, {41, green}, {80, yellow}},
+       {"Новые шары: ряд 5, столбец 5: зелёный; ряд 5, столбец 6: зелёный; ряд 9, столбец 9: зелёный. "
+        "Следующие: коричневый, зелёный, жёлтый."}},
+      {"with the previews hidden the announced colours are not told",
+       {"1........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+        "........."},
+       {{0, 1}},
+       {{40, brown}, {41, green}, {80, yellow}},
+       {"Новые шары: ряд 5, столбец 5: зелёный; ряд 5, столбец 6: зелёный; ряд 9, столбец 9: зелёный."},
+       0,
+       false},
+      {"a row of five",
+       {".........", ".........", "1.1111...", ".........", ".........", ".........", ".........", ".........",
+        "........."},
+       {{18, 19}},
+       {},
+       {"Убрано 5 шаров, +5 очков: ряд 3, столбцы 2–6. Счёт: 5."}},
+      {"a column and a diagonal crossing at the arrival",
+       {"....1....", "....1..1.", "....1.1..", "....11...", ".........", "1..1.....", ".........", ".........",
+        "........."},
+       {{45, 40}},
+       {},
+       {"Убрано 9 шаров, +13 очков: столбец 5, ряды 1–5 и диагональ от ряда 2, столбца 8 до ряда 6, столбца 4. "
+        "Счёт: 13."}},
+      {"a new ball's run, without points",
+       {"1.......2", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+        "2222....."},
+       {{8, 7}},
+       {{76, blue}, {30, blue}, {31, blue}},
+       {"Новые шары: ряд 9, столбец 5: зелёный; ряд 4, столбец 4: зелёный; ряд 4, столбец 5: зелёный. "
+        "Убрано 5 шаров: ряд 9, столбцы 1–5. Следующие: синий, синий, синий."}},
+      {"at the score's top the score is not told again",
+       {".........", ".........", "1.1111...", ".........", ".........", ".........", ".........", ".........",
+        "........."},
+       {{18, 19}},
+       {},
+       {"Убрано 5 шаров: ряд 3, столбцы 2–6."},
+       32767},
+      {"a refused move",
+       {"12.......", "2........", ".........", ".........", ".........", ".........", ".........", ".........",
+        "........."},
+       {{0, 80}},
+       {},
+       {"Пути нет."}},
   };
-  for (const step& c : cases) {
-    board_speech s = opened();
-    c.turn(s);
-    EXPECT_FALSE(s.removal_pending()) << c.what;
-    EXPECT_EQ(s.summary(), QString::fromUtf8(c.notice)) << c.what;
-    EXPECT_EQ(s.summary(), QString()) << c.what << ": told twice";
+  for (const turn_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lay_out({c.board[0], c.board[1], c.board[2], c.board[3], c.board[4], c.board[5], c.board[6], c.board[7],
+             c.board[8]});
+    st.score = c.score;
+    st.show_next = c.previews;
+    st.next_balls = {green, green, green};
+    for (const auto& [cell, colour] : c.balls) script_ball(cell, colour);
+    scr.notices.clear();
+    for (const auto& [from, to] : c.moves) move(from, to);
+    EXPECT_EQ(scr.notices, c.notices);
+    EXPECT_EQ(rnd.left(), 0u);
   }
 }
 
-TEST(board_speech, the_end_is_told_with_the_score_and_the_place_and_again_at_a_press) {
-  const struct {
-    int place;
-    const char* notice;
-  } cases[] = {
-      {0, "Игра окончена. Счёт: 12. Ваше место: 1."},
-      {-1, "Игра окончена. Счёт: 12. Вы не попали в таблицу победителей."},
-  };
-  for (const auto& c : cases) {
-    board_speech s = opened();
-    s.take({.what = happened::game_over, .value = 12});
-    EXPECT_EQ(s.summary(), QString()) << "told before the game end has given the place";
-    s.game_end_done(c.place);
-    EXPECT_EQ(s.summary(), QString::fromUtf8(c.notice));
-    s.take({.what = happened::press_ignored, .cell = 5});
-    EXPECT_EQ(s.summary(), QString::fromUtf8(c.notice));
-    // A new game: a press is a press again.
-    s.take({.what = happened::new_game});
-    s.summary();
-    s.take({.what = happened::press_ignored, .cell = 5});
-    EXPECT_EQ(s.summary(), QString());
-  }
-}
-
-TEST(board_speech, a_press_that_changes_nothing_tells_nothing) {
-  board_speech s = opened();
-  s.take({.what = happened::selected, .cell = 0});
-  s.take({.what = happened::let_go, .cell = 0});
-  s.take({.what = happened::selected, .cell = 1});
-  EXPECT_EQ(s.summary(), QString());
+TEST_F(board_speech_test, undo_new_game_and_the_end) {
+  lay_out({"1........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+           "........."});
+  script_ball(40, blue);
+  script_ball(41, blue);
+  script_ball(42, blue);
+  move(0, 1);
+  scr.notices.clear();
+  g.undo_proc();
+  g.undo_proc();  // nothing left to take back
+  EXPECT_EQ(scr.notices, (std::vector<std::string>{"Ход отменён. Счёт: 0. Следующие: зелёный, зелёный, зелёный.",
+                                                   "Отменить нельзя."}));
+  scr.notices.clear();
+  // A new game cut into a removal tells only the new game's balls.
+  lay_out({".........", ".........", "1.1111...", ".........", ".........", ".........", ".........", ".........",
+           "........."});
+  press(18);
+  g.field_MouseDown(19);
+  ASSERT_NE(g.removing(), 0);
+  rnd.add({colour_u(1), cell_u(0), colour_u(2), cell_u(1), colour_u(3), cell_u(2), colour_u(4), cell_u(3),
+           colour_u(5), cell_u(4), colour_u(6), colour_u(7), colour_u(1)});
+  g.newgame();
+  play_out_removals(g);
+  EXPECT_EQ(scr.notices, (std::vector<std::string>{
+                             "Новая игра. Шары: ряд 1, столбец 1: красный; ряд 1, столбец 2: зелёный; ряд 1, столбец "
+                             "3: синий; ряд 1, столбец 4: фиолетовый; ряд 1, столбец 5: голубой. Счёт: 0. "
+                             "Следующие: коричневый, жёлтый, красный."}));
+  scr.notices.clear();
+  // The end first, the place once the game end has found it, and both again at a press.
+  st.score = 12;
+  g.fingame();
+  EXPECT_EQ(scr.notices, std::vector<std::string>{"Игра окончена. Счёт: 12."});
+  EXPECT_EQ(speech.game_end_done(0), QStringLiteral("Ваше место: 1."));
+  press(5);
+  EXPECT_EQ(scr.notices.back(), "Игра окончена. Счёт: 12. Ваше место: 1.");
+  EXPECT_EQ(speech.game_end_done(-1), QStringLiteral("Вы не попали в таблицу победителей."));
 }
 
 TEST(board_speech, counts_take_the_russian_form_of_their_noun) {

@@ -309,7 +309,13 @@ TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
   EXPECT_EQ(label(&placed, "number_label", 0)->accessibleName(), QStringLiteral("Место 1: Ann, 12"));
   EXPECT_EQ(label(&placed, "number_label", 1)->accessibleName(),
             QStringLiteral("Место 2: Иван Петров, -3, ваше место"));
-  EXPECT_EQ(label(&placed, "number_label", 14)->accessibleName(), QStringLiteral("Место 15: 0"));
+  // A place nobody has taken is read as empty; a name with no points, or this game's own blank entry
+  // of 0, is a place taken.
+  winners[2] = {QStringLiteral("Bob") + QString(17, u' '), 0};
+  table_form with_zeros(nullptr, winners, 3);
+  EXPECT_EQ(label(&with_zeros, "number_label", 2)->accessibleName(), QStringLiteral("Место 3: Bob, 0"));
+  EXPECT_EQ(label(&with_zeros, "number_label", 3)->accessibleName(), QStringLiteral("Место 4: 0, ваше место"));
+  EXPECT_EQ(label(&placed, "number_label", 14)->accessibleName(), QStringLiteral("Место 15: пусто"));
   EXPECT_EQ(placed.accessibleDescription(), QStringLiteral("Ваше место: 2."));
   // The name and score labels are not in the tree: fifteen row labels and the OK button.
   QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&placed);

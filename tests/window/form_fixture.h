@@ -15,7 +15,7 @@
 
 #include "tests/support/game_setup.h"
 #include "tests/support/modal_script.h"
-#include "window/form/board_accessible.h"
+#include "window/form/board_widget.h"
 #include "window/form/picture_cell.h"
 #include "window/form/zanbo_form.h"
 
@@ -47,8 +47,8 @@ class form_fixture : public ::testing::Test {
     return *form_;
   }
   zanbo_form& form() { return *form_; }
-  game& g() { return form_->state(); }
-  game_state& st() { return game_setup::of(form_->state()); }  // where a test lays out its position
+  const game& g() { return form_->state(); }
+  game_state& st() { return game_setup::of(game_setup::game_of(*form_)); }  // where a test lays out its position
   QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
   // Lays out a board from a 81-character picture: '.' empty, '1'..'7' a colour.
@@ -62,12 +62,7 @@ class form_fixture : public ::testing::Test {
       form_->show_cell(k, s.board[k]);
     }
     s.ball_count = static_cast<std::uint8_t>(count);
-    if (s.selected >= 0) form_->report({.what = what_happened::kind::let_go, .cell = s.selected});
     s.selected = -1;
-    // The screen reader's mirror learns the position as a whole one put back, and tells it now so
-    // that the test's own turn is told alone.
-    form_->report({.what = what_happened::kind::undone, .board = s.board});
-    form_->board()->settle(true);
   }
 
   // A press on a board cell, then the wait for the turn it suspended. A press made while a turn

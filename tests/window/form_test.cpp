@@ -51,7 +51,7 @@ TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) 
   EXPECT_EQ(f.centralWidget()->size(), QSize(client_width, client_height));
   EXPECT_EQ(balls_shown(f), 5);
   EXPECT_EQ(g().ball_count(), 5);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < next_count; ++i) {
     EXPECT_GE(f.preview(i)->sprite(), 1);
     EXPECT_LE(f.preview(i)->sprite(), 7);
     EXPECT_TRUE(f.preview(i)->isVisible());
@@ -83,7 +83,7 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
   ini.close();
   zanbo_form& f = open_form();
   EXPECT_FALSE(f.label("label1")->isVisible());
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < next_count; ++i) {
     EXPECT_FALSE(f.preview(i)->isVisible());
     EXPECT_GE(f.preview(i)->sprite(), 1);  // still filled while hidden
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "form_fixture.h"
+#include "tests/support/reachability.h"
 
 namespace zanbo::testing {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(keyboard_test, the_keyboard_plays_a_whole_game_to_its_end) {
     for (int from = 0; from < cells && !moved; ++from) {
       if (g().board()[from] == 0) continue;
       for (int to = 0; to < cells && !moved; ++to) {
-        if (g().board()[to] != 0 || g().found_path(static_cast<int16>(from), static_cast<int16>(to)) == 0)
+        if (g().board()[to] != 0 || !reachable(g().board(), from, to))
           continue;
         act_on(f, from);
         ASSERT_EQ(g().selected(), from);

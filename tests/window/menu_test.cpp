@@ -68,14 +68,14 @@ TEST_F(menu_test, preview_toggle_hides_and_shows_the_current_colours) {
   f.param_action(1)->trigger();
   EXPECT_FALSE(f.param_action(1)->isChecked());
   EXPECT_FALSE(f.label("label1")->isVisible());
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.preview(i)->isVisible());
+  for (int i = 0; i < next_count; ++i) EXPECT_FALSE(f.preview(i)->isVisible());
   std::string b(81, '.');
   b[0] = '2';
   set_board(b);
   press(0);
   press(80);  // three new balls and three new colours while hidden
   f.param_action(1)->trigger();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < next_count; ++i) {
     EXPECT_TRUE(f.preview(i)->isVisible());
     EXPECT_EQ(f.preview(i)->sprite(), g().next_balls()[i]);
   }

@@ -2,11 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QEvent>
-#include <QTimer>
-#include <algorithm>
 
-#include "rules/types.h"
+#include "window/form/board_speech.h"
+#include "window/form/board_widget.h"
 #include "window/form/picture_cell.h"
 
 namespace zanbo {
@@ -25,7 +23,8 @@ class board_table_accessible final : public QAccessibleWidget, public QAccessibl
     return QAccessibleWidget::interface_cast(t);
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description) return QStringLiteral("9 рядов, 9 столбцов");
+    if (t == QAccessible::Description)
+      return count_text(side, "ряд", "ряда", "рядов") + QStringLiteral(", ") + count_text(side, "столбец", "столбца", "столбцов");
     return QAccessibleWidget::text(t);
   }
   QRect rect() const override {
@@ -56,9 +55,9 @@ class board_table_accessible final : public QAccessibleWidget, public QAccessibl
   }
   int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
   QList<QAccessibleInterface*> selectedCells() const override {
-    const int s = board()->speech().selected();
-    if (s < 0) return {};
-    return {child(s)};
+    for (int k = 0; k < childCount(); ++k)
+      if (board()->speech().shows_selected(k)) return {child(k)};
+    return {};
   }
   QString columnDescription(int column) const override {
     return QStringLiteral("столбец %1").arg(column + 1);
@@ -135,106 +134,20 @@ QAccessibleInterface* board_factory(const QString& class_name, QObject* object) 
   }
   if (class_name == QLatin1String("zanbo::board_status"))
     return new board_status_accessible(static_cast<board_status*>(object));
+  if (class_name == QLatin1String("zanbo::notice_bar"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar, QStringLiteral("Ход"));
   return nullptr;
 }
 
 }  // namespace
 
-// ---- the notice ----
-
-board_status::board_status(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("board_status"));
-  setGeometry(0, 0, 0, 0);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void board_status::announce(const QString& text) {
-  notice_ = text;
-  if (!QAccessible::isActive()) return;
-  QAccessibleEvent named(this, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&named);
-  // Qt 6.4 passes no announcement or alert to AT-SPI; a notification that appears is what
-  // screen readers speak (the showing state turning on).
-  hide();
-  show();
-}
-
-// ---- the board ----
-
-board_widget::board_widget(QWidget* client) : QWidget(client) {
-  static const bool factory_installed = [] {
+void install_board_accessibility() {
+  static const bool installed = [] {
     QAccessible::installFactory(&board_factory);
     return true;
   }();
-  (void)factory_installed;
-  setObjectName(QStringLiteral("board"));
-  // Covers the client area so the cells keep their places in it; paints nothing of its own.
-  // Not transparent for the mouse: that would hide the cells' presses too.
-  setGeometry(0, 0, client->width(), client->height());
-  lower();
-  status_ = new board_status(client);
-}
-
-void board_widget::add_cell(picture_cell* cell) { cells_[cell->index()] = cell; }
-
-void board_widget::notify(int cell, int event_type) {
-  if (cell < 0 || cells_[cell] == nullptr || !QAccessible::isActive()) return;
-  QAccessibleEvent e(cells_[cell], static_cast<QAccessible::Event>(event_type));
-  QAccessible::updateAccessibility(&e);
-}
-
-void board_widget::take(const what_happened& w) {
-  const int old = speech_.selected();
-  for (int cell : speech_.take(w)) notify(cell, QAccessible::NameChanged);
-  const int now = speech_.selected();
-  if (old == now) return;
-  // AT-SPI hears a selection event as the cell's selected state changing.
-  notify(old, QAccessible::SelectionRemove);
-  notify(now, QAccessible::SelectionAdd);
-}
-
-void board_widget::begin() {
-  // What the last turn did is told before this one starts, unless its removal is still vanishing;
-  // then both are told together.
-  if (running_ == 0 && !speech_.removal_pending()) settle(true);
-  ++running_;
-}
-
-void board_widget::end() { running_ = std::max(0, running_ - 1); }
-
-void board_widget::game_end_done(int place) { speech_.game_end_done(place); }
-
-void board_widget::cursor_moved(int cell) {
-  if (cell == cursor_) return;
-  const int old = cursor_;
-  cursor_ = cell;
-  if (cell >= 0) {
-    focus_cursor_cell();
-  } else if (old >= 0 && cells_[old] != nullptr && QAccessible::isActive()) {
-    QAccessible::State s;
-    s.focused = true;
-    QAccessibleStateChangeEvent e(cells_[old], s);
-    QAccessible::updateAccessibility(&e);
-  }
-}
-
-void board_widget::focus_cursor_cell() { notify(cursor_, QAccessible::Focus); }
-
-void board_widget::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  // Back from a dialog or another window, Qt gives the focus to the board itself; the screen
-  // reader should land on the cell under the cursor again, after Qt has told its own.
-  if (cursor_ >= 0)
-    QTimer::singleShot(0, this, [this] {
-      if (cursor_ >= 0 && window()->isActiveWindow()) focus_cursor_cell();
-    });
-}
-
-void board_widget::settle(bool now) {
-  if (running_ > 0 && !now) return;
-  if (speech_.removal_pending()) return;
-  const QString text = speech_.summary();
-  if (!text.isEmpty()) status_->announce(text);
+  (void)installed;
 }
 
 }  // namespace zanbo
+

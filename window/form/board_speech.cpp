@@ -1,8 +1,11 @@
 #include "board_speech.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <map>
 
 #include "window/form/cell_names.h"
+#include "window/game_end/game_end.h"
 
 namespace zanbo {
 
@@ -10,14 +13,34 @@ namespace {
 
 using happened = what_happened::kind;
 
-QString where(int cell) {
-  return QStringLiteral("ряд %1, столбец %2").arg(row_of(cell) + 1).arg(column_of(cell) + 1);
-}
-
-QString colours_text(const std::array<cell_value, 3>& next) {
+QString colours_text(const std::array<cell_value, next_count>& next) {
   QStringList shown;
   for (int c : next) shown << (c > 0 ? colour_name(c) : QStringLiteral("пусто"));
   return shown.join(QStringLiteral(", "));
+}
+
+// The line a cell shares with the centre: 0 across, 1 down, 2 and 3 the diagonals.
+int line_of(int centre, int cell) {
+  const int dr = row_of(cell) - row_of(centre), dc = column_of(cell) - column_of(centre);
+  if (dr == 0) return 0;
+  if (dc == 0) return 1;
+  return dr == dc ? 2 : 3;
+}
+
+QString line_place(int line, const std::vector<int>& run) {
+  const int first = run.front(), last = run.back();
+  switch (line) {
+    case 0:
+      return QStringLiteral("ряд %1, столбцы %2–%3").arg(row_of(first) + 1).arg(column_of(first) + 1).arg(column_of(last) + 1);
+    case 1:
+      return QStringLiteral("столбец %1, ряды %2–%3").arg(column_of(first) + 1).arg(row_of(first) + 1).arg(row_of(last) + 1);
+    default:
+      return QStringLiteral("диагональ от ряда %1, столбца %2 до ряда %3, столбца %4")
+          .arg(row_of(first) + 1)
+          .arg(column_of(first) + 1)
+          .arg(row_of(last) + 1)
+          .arg(column_of(last) + 1);
+  }
 }
 
 }  // namespace
@@ -33,140 +56,125 @@ QString count_text(int n, const char* one, const char* few, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(noun));
 }
 
-board_speech::board_speech() = default;
-
-QString board_speech::name(int cell) const { return cell_name(cell, colours_[cell], shows_selected(cell)); }
-
-std::vector<int> board_speech::set_colour(int cell, int colour) {
-  if (colours_[cell] == colour) return {};
-  colours_[cell] = colour;
-  return {cell};
+QString runs_place(int centre, const std::vector<int>& removed) {
+  std::map<int, std::vector<int>> lines;
+  for (int k : removed)
+    if (k != centre) lines[line_of(centre, k)].push_back(k);
+  QStringList places;
+  for (auto& [line, run] : lines) {
+    run.push_back(centre);
+    std::sort(run.begin(), run.end());
+    places << line_place(line, run);
+  }
+  return places.join(QStringLiteral(" и "));
 }
 
-std::vector<int> board_speech::take(const what_happened& w) {
-  std::vector<int> changed;
-  auto add = [&changed](const std::vector<int>& more) { changed.insert(changed.end(), more.begin(), more.end()); };
+// The balls of a removal keep their names until their pictures have vanished.
+int board_speech::colour_shown(int cell) const {
+  if (g_.removing() != 0) {
+    const auto first = g_.cell_list().begin() + 1, last = first + g_.cell_list_top();
+    if (std::find(first, last, cell) != last) return g_.removed_color();
+  }
+  return g_.board()[cell];
+}
+
+QString board_speech::name(int cell) const { return cell_name(cell, colour_shown(cell), shows_selected(cell)); }
+
+board_speech::news board_speech::take(const what_happened& w) {
+  news out;
   switch (w.what) {
     case happened::selected:
-      if (selected_ >= 0) changed.push_back(selected_);
-      selected_ = w.cell;
-      changed.push_back(w.cell);
+      out.selected = w.cell;
+      out.renamed = {w.cell};
       break;
     case happened::let_go:
-      if (selected_ == w.cell) {
-        selected_ = -1;
-        changed.push_back(w.cell);
-      }
+      out.let_go = w.cell;
+      out.renamed = {w.cell};
       break;
     case happened::moved:
-      selected_ = -1;
-      add(set_colour(w.from, 0));
-      add(set_colour(w.cell, w.colour));
-      pending_ = true;
+      out.let_go = w.from;
+      out.renamed = {w.from, w.cell};
       break;
     case happened::refused:
-      refused_ = true;
-      pending_ = true;
+      turn_.refused = true;
       break;
     case happened::removed:
-      // The balls are named until their pictures have vanished.
-      vanishing_.assign(w.cells.begin(), w.cells.end());
-      removed_ += static_cast<int>(w.cells.size());
-      points_ += w.value;
-      pending_ = true;
+      turn_.removed += static_cast<int>(w.cells.size());
+      turn_.points += w.value;
+      turn_.runs << runs_place(w.cell, std::vector<int>(w.cells.begin(), w.cells.end()));
       break;
     case happened::vanished:
-      for (int k : vanishing_) add(set_colour(k, 0));
-      vanishing_.clear();
+      out.renamed.assign(w.cells.begin(), w.cells.end());
       break;
     case happened::landed:
-      add(set_colour(w.cell, w.colour));
-      landed_.emplace_back(w.cell, w.colour);
-      pending_ = true;
+      out.renamed = {w.cell};
+      turn_.landed.emplace_back(w.cell, w.colour);
       break;
     case happened::next_colours:
       // Told whenever announced, also when a colour comes again.
-      next_ = w.next;
-      next_changed_ = true;
-      pending_ = true;
+      turn_.next = true;
       break;
     case happened::score:
-      if (w.value != score_) score_changed_ = true;
-      score_ = w.value;
-      pending_ = pending_ || score_changed_;
-      break;
-    case happened::record:
+      turn_.score = true;
       break;
     case happened::undone:
-      turn_ = turn::undo;
-      for (int k = 0; k < cells; ++k) add(set_colour(k, w.board[k]));
-      pending_ = true;
+      turn_.kind = turn::undo;
+      for (int k = 0; k < cells; ++k) out.renamed.push_back(k);
+      break;
+    case happened::undo_refused:
+      // An answer of its own; the turn it may come in is told as it ends.
+      out.notice = QStringLiteral("Отменить нельзя.");
       break;
     case happened::new_game:
       // A turn cut short by the new game is gone with its balls and its removal.
-      turn_ = turn::new_game;
-      landed_.clear();
-      removed_ = 0;
-      points_ = 0;
-      refused_ = false;
-      over_ = tell_over_ = false;
-      vanishing_.clear();
-      for (int k = 0; k < cells; ++k) add(set_colour(k, 0));
-      pending_ = true;
+      turn_ = {};
+      turn_.kind = turn::new_game;
+      end_place_ = -2;
+      for (int k = 0; k < cells; ++k) out.renamed.push_back(k);
       break;
-    case happened::game_over:
-      over_ = true;
-      over_score_ = w.value;
-      over_place_ = -2;
-      break;
-    case happened::press_ignored:
-      if (over_) tell_over_ = pending_ = true;
+    case happened::turn_over:
+      out.notice = summary();
       break;
   }
-  return changed;
+  return out;
 }
 
-void board_speech::game_end_done(int place) {
-  if (!over_) return;
-  over_place_ = place;
-  tell_over_ = pending_ = true;
+QString board_speech::game_end_done(int place) {
+  end_place_ = place;
+  if (place < 0) return QString::fromUtf16(game_over_text);
+  return QStringLiteral("Ваше место: %1.").arg(place + 1);
+}
+
+QString board_speech::previews_notice() const {
+  return QStringLiteral("Следующие: ") + colours_text(g_.next_balls()) + QLatin1Char('.');
 }
 
 QString board_speech::summary() {
-  if (!pending_) return {};
   QStringList parts;
-  if (turn_ == turn::new_game) parts << QStringLiteral("Новая игра.");
-  if (turn_ == turn::undo) parts << QStringLiteral("Ход отменён.");
-  if (refused_) parts << QStringLiteral("Пути нет.");
-  if (!landed_.empty() && turn_ != turn::undo) {
+  if (turn_.kind == turn::new_game) parts << QStringLiteral("Новая игра.");
+  if (turn_.kind == turn::undo) parts << QStringLiteral("Ход отменён.");
+  if (turn_.refused) parts << QStringLiteral("Пути нет.");
+  if (!turn_.landed.empty() && turn_.kind != turn::undo) {
     QStringList balls;
     // A ball that landed and went with a run is told too, in the colour it had.
-    for (const auto& [k, colour] : landed_) balls << where(k) + QStringLiteral(": ") + colour_name(colour);
-    parts << (turn_ == turn::move ? QStringLiteral("Новые шары: ") : QStringLiteral("Шары: ")) +
+    for (const auto& [k, colour] : turn_.landed) balls << cell_place(k) + QStringLiteral(": ") + colour_name(colour);
+    parts << (turn_.kind == turn::move ? QStringLiteral("Новые шары: ") : QStringLiteral("Шары: ")) +
                  balls.join(QStringLiteral("; ")) + QLatin1Char('.');
   }
-  if (removed_ > 0) {
-    QString removal = QStringLiteral("Убрано ") + count_text(removed_, "шар", "шара", "шаров");
-    if (points_ > 0) removal += QStringLiteral(", +") + count_text(points_, "очко", "очка", "очков");
-    parts << removal + QLatin1Char('.');
+  if (turn_.removed > 0) {
+    QString removal = QStringLiteral("Убрано ") + count_text(turn_.removed, "шар", "шара", "шаров");
+    if (turn_.points > 0) removal += QStringLiteral(", +") + count_text(turn_.points, "очко", "очка", "очков");
+    parts << removal + QStringLiteral(": ") + turn_.runs.join(QStringLiteral(" и ")) + QLatin1Char('.');
   }
-  if (score_changed_ || turn_ != turn::move) parts << QStringLiteral("Счёт: %1.").arg(score_);
-  if (next_changed_) parts << QStringLiteral("Следующие: ") + colours_text(next_) + QLatin1Char('.');
-  if (tell_over_) {
-    QString end = QStringLiteral("Игра окончена. Счёт: %1.").arg(over_score_);
-    if (over_place_ >= 0) end += QStringLiteral(" Ваше место: %1.").arg(over_place_ + 1);
-    if (over_place_ == -1) end += QStringLiteral(" Вы не попали в таблицу победителей.");
-    parts << end;
+  if (turn_.score) parts << QStringLiteral("Счёт: %1.").arg(g_.score());
+  // What is told follows what the window shows: no colours while the previews are hidden.
+  if (turn_.next && g_.show_next()) parts << previews_notice();
+  if (g_.game_over() != 0) {
+    parts << QStringLiteral("Игра окончена. Счёт: %1.").arg(g_.score());
+    if (end_place_ >= 0) parts << QStringLiteral("Ваше место: %1.").arg(end_place_ + 1);
+    if (end_place_ == -1) parts << QString::fromUtf16(game_over_text);
   }
-  landed_.clear();
-  removed_ = 0;
-  points_ = 0;
-  score_changed_ = false;
-  next_changed_ = false;
-  refused_ = false;
-  tell_over_ = false;
-  pending_ = false;
-  turn_ = turn::move;
+  turn_ = {};
   return parts.join(QLatin1Char(' '));
 }
 

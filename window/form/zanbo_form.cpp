@@ -14,7 +14,7 @@
 #include "window/form/dialog_font.h"
 #include "window/game_end/game_end.h"
 #include "records/settings_file.h"
-#include "window/form/board_accessible.h"
+#include "window/form/board_widget.h"
 #include "window/form/cell_names.h"
 #include "window/form/client_area.h"
 #include "window/form/infoform.h"
@@ -97,11 +97,11 @@ void zanbo_form::build_controls() {
   score_label_[0] = make_label(client, "score_label0", QString(), {15, 48, 90, 16}, right);
   score_label_[1] = make_label(client, "score_label1", QString(), {272, 48, 90, 16}, right);
 
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < next_count; ++i) {
     next_color_[i] = new picture_cell(i, client);
     next_color_[i]->move(preview_left(i), previews_top);
   }
-  board_ = new board_widget(client);
+  board_ = new board_widget(client, game_);
   // The keyboard starts on the board; its keys go on up to the window.
   board_->setFocusPolicy(Qt::StrongFocus);
   board_->setFocus(Qt::OtherFocusReason);
@@ -169,9 +169,11 @@ void zanbo_form::add_keys() {
   // Shortcuts that the menus do not show, so their texts stay as they are.
   add_help_key(this);
   const std::pair<QKeySequence, QAction*> hidden[] = {
-      {Qt::CTRL | Qt::Key_N, game_menu_[0]}, {Qt::CTRL | Qt::Key_Z, game_menu_[2]}, {Qt::CTRL | Qt::Key_Q, game_menu_[4]}};
+      {Qt::CTRL | Qt::Key_N, game_menu_[0]}, {Qt::CTRL | Qt::Key_Q, game_menu_[4]}};
   for (const auto& [keys, action] : hidden)
     connect(new QShortcut(keys, this), &QShortcut::activated, action, &QAction::trigger);
+  // Undo by key is answered also when there is nothing to take back (the menu item is disabled then).
+  connect(new QShortcut(Qt::CTRL | Qt::Key_Z, this), &QShortcut::activated, this, [this] { game_menu_Click(2); });
   connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
           [this] { open_menu_bar(this, menuBar()); });
   accept_russian_letters(this, menuBar());
@@ -229,14 +231,11 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
 // ---- board, menus, clock ----
 
 void zanbo_form::field_MouseDown(int Index) {
-  board_->begin();
   game_.field_MouseDown(static_cast<int16>(Index));
-  board_->end();
   run_game_end();
 }
 
 void zanbo_form::game_menu_Click(int Index) {
-  board_->begin();
   switch (Index) {
     case 0:
       game_.newgame();
@@ -253,7 +252,6 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
-  board_->end();
   run_game_end();
 }
 
@@ -264,6 +262,7 @@ void zanbo_form::param_menu_Click(int Index) {
       break;
     case 1:
       game_.set_show_next(!game_.show_next());
+      if (game_.show_next()) board_->previews_shown();
       break;
     case 3:
       follow_record(show_current_table(this, winners_));
@@ -293,7 +292,6 @@ bool zanbo_form::window_enabled() const { return QApplication::activeModalWidget
 
 void zanbo_form::Timer1_Timer() {
   game_.Timer1_Timer(window_enabled());
-  board_->settle();
   // The 81st ball landed in this tick: the game end's dialogs wait until the tick has returned, so
   // the clock goes on meanwhile.
   if (game_end_due_) QMetaObject::invokeMethod(this, &zanbo_form::run_game_end, Qt::QueuedConnection);
@@ -340,19 +338,19 @@ void zanbo_form::report(const what_happened& what) {
   board_->take(what);
   if (what.what == what_happened::kind::next_colours) update_accessible_previews(what.next);
   if (what.what == what_happened::kind::new_game) winners_.new_game();
-  if (what.what == what_happened::kind::game_over) end_score_ = static_cast<int16>(what.value);
 }
 
-// The rules have marked the game over; they run the game end only once they have returned.
-void zanbo_form::fingame() { game_end_due_ = true; }
+// The rules have ended the game; its dialogs run only once the rules have returned.
+void zanbo_form::game_ended(int16 score) {
+  game_end_due_ = true;
+  end_score_ = score;
+}
 
 void zanbo_form::run_game_end() {
   if (!std::exchange(game_end_due_, false) || unloaded_) return;
-  board_->begin();  // the last balls are told before the game end speaks
   const game_end_result end = finish_game(this, winners_, end_score_);
   follow_record(end.record);
   board_->game_end_done(end.place);
-  board_->end();
 }
 
 void zanbo_form::follow_record(int16 record) {
@@ -386,7 +384,7 @@ void zanbo_form::keyPressEvent(QKeyEvent* event) {
 void zanbo_form::move_cursor(int d_column, int d_row) {
   if (cursor_ < 0) {
     // The first arrow shows the cursor where the player is most likely to start.
-    cursor_ = board_->speech().selected() >= 0 ? board_->speech().selected() : 40;
+    cursor_ = game_.selected() >= 0 ? game_.selected() : cells / 2;
   } else {
     field_[cursor_]->set_cursor_shown(false);
     const int c = std::clamp(column_of(cursor_) + d_column, 0, side - 1);
@@ -410,8 +408,8 @@ bool zanbo_form::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void zanbo_form::update_accessible_previews(const std::array<cell_value, 3>& next) {
-  for (int i = 0; i < 3; ++i) next_color_[i]->setAccessibleName(preview_slot_name(i, next[i]));
+void zanbo_form::update_accessible_previews(const std::array<cell_value, next_count>& next) {
+  for (int i = 0; i < next_count; ++i) next_color_[i]->setAccessibleName(preview_slot_name(i, next[i]));
   label1_->setAccessibleName(previews_name(next));
 }
 

@@ -23,6 +23,7 @@ class window_place;
 
 class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   Q_OBJECT
+  friend class game_setup;  // tests and tools lay out positions in the game through it
 
  public:
   explicit zanbo_form(QWidget* parent = nullptr);
@@ -40,7 +41,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void play(sound s, play_mode m) override;
   void beep() override;
   void report(const what_happened& what) override;
-  void fingame() override;
+  void game_ended(int16 score) override;
 
   // Event handlers under the names the rest of the program knows them by.
   void field_MouseDown(int Index);
@@ -49,9 +50,9 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void help_menu_Click(int Index);
   void Timer1_Timer();
 
-  // For tests and tools that look inside: the game is read through its accessors and changed only
-  // through its operations, as the window itself does.
-  game& state() { return game_; }
+  // For tests and tools that look inside: the game is read through its accessors; it changes only
+  // through the window's own handlers.
+  const game& state() const { return game_; }
   const winners_table& winners() const { return winners_.table(); }
   picture_cell* cell(int k) const { return field_[k]; }
   picture_cell* preview(int i) const { return next_color_[i]; }
@@ -92,7 +93,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   bool window_enabled() const;
   void move_cursor(int d_column, int d_row);
   void hide_cursor();
-  void update_accessible_previews(const std::array<cell_value, 3>& next);
+  void update_accessible_previews(const std::array<cell_value, next_count>& next);
   void run_game_end();
   void follow_record(int16 record);
 
@@ -107,7 +108,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   std::array<QLabel*, 2> score_label_{};
   board_widget* board_ = nullptr;  // the cells' container, the board's table for screen readers
   std::array<picture_cell*, cells> field_{};
-  std::array<picture_cell*, 3> next_color_{};
+  std::array<picture_cell*, next_count> next_color_{};
   std::array<QMenu*, 3> up_menu_{};
   std::array<QAction*, 5> game_menu_{};
   std::array<QAction*, 4> param_menu_{};
@@ -115,7 +116,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
 
   bool unloaded_ = false;
   bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned
-  int16 end_score_ = 0;        // the score the game ended with, as the rules told it
+  int16 end_score_ = 0;        // the score the game ended with
   int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
 
   // Where the window stands, from the settings to the exit.

@@ -120,7 +120,9 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
     // whole row, and the red of the new entry in words.
     QString row = QStringLiteral("Место %1: ").arg(k + 1);
     if (!name.trimmed().isEmpty()) row += name.trimmed() + QStringLiteral(", ");
-    row += points.trimmed();
+    // A place nobody has taken yet (no name, no points) is read as empty; this game's own is not.
+    const bool empty = name.trimmed().isEmpty() && winners[k].points == 0 && k != new_entry;
+    row += empty ? QStringLiteral("пусто") : points.trimmed();
     if (k == new_entry) row += QStringLiteral(", ваше место");
     number->setAccessibleName(row);
   }
