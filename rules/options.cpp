@@ -1,4 +1,5 @@
 #include "game.h"
+#include "number_text.h"
 
 namespace zanbo {
 
