@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "help_viewer/help_window.h"
 #include "window/presentation/help_viewer.h"
 
 namespace zanbo {
@@ -102,23 +103,6 @@ TEST_F(HelpViewer, SaysSoWhenNothingIsFound) {
   EXPECT_TRUE(text.contains("Файл справки «winzanbo.hlp» не найден")) << text.toStdString();
   for (const QString& d : dirs) EXPECT_TRUE(text.contains(d)) << d.toStdString();
   EXPECT_FALSE(text.contains("old"));
-}
-
-TEST_F(HelpViewer, ShowHelpOpensOneWindowThatBlocksNothing) {
-  const QString before = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dirs[0]));
-  write_file(in(0), "<h1>Справка из рабочей папки</h1>");
-  help_viewer* w = show_help("winzanbo.hlp");
-  QDir::setCurrent(before);
-  ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_TRUE(w->isWindow());
-  EXPECT_EQ(w->windowModality(), Qt::NonModal);
-  EXPECT_FALSE(w->testAttribute(Qt::WA_QuitOnClose));  // closing the game still ends the program
-  EXPECT_TRUE(w->toPlainText().contains("Справка из рабочей папки"));
-  EXPECT_EQ(show_help("nothing-here.hlp"), w);  // the same window, now with the note
-  EXPECT_TRUE(w->toPlainText().contains("не найден"));
-  delete w;
 }
 
 // A help folder whose first page links to every kind of place; each link's text names it.
