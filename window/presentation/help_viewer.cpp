@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -32,8 +33,10 @@ namespace {
 pid_t viewer = 0;
 std::vector<pid_t> ended;  // viewers sent their end and not yet reaped
 
+// Collects the viewers that have ended; those still dying are looked at again shortly, never waited for.
 void reap_ended() {
   std::erase_if(ended, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+  if (!ended.empty() && QCoreApplication::instance()) QTimer::singleShot(100, QCoreApplication::instance(), reap_ended);
 }
 
 // Set in the child between fork and exec, so only async-signal-safe calls.
