@@ -17,6 +17,9 @@ bool nests(const QString& name) {
   return !flat.contains(name);
 }
 
+bool is_list_item(const QString& name) { return name == u"li" || name == u"dt" || name == u"dd"; }
+bool is_table_part(const QString& name) { return name == u"tr" || name == u"td" || name == u"th"; }
+
 bool is_list(const QString& name) {
   return name == u"ul" || name == u"ol" || name == u"dl" || name == u"menu" || name == u"dir";
 }
@@ -102,6 +105,7 @@ QString capped_help_page(const QString& html) {
   QString out;
   out.reserve(html.size() + html.size() / help_word_cap + 16);
   nesting depth;
+  int list_items = 0, table_parts = 0;
   int letters = 0;  // of the word being copied
   bool in_entity = false;  // a break inside "&amp;" would show it as text
   QString raw_end;  // inside <style> or <script>: copied as is up to this end tag
@@ -151,6 +155,9 @@ QString capped_help_page(const QString& html) {
     const bool self_closed = tag.endsWith(QStringLiteral("/>"));
     bool kept = true;
     if (nests(name) && !self_closed) kept = closing ? depth.close(name) : depth.open(name);
+    // Past the count an item's tags go, opening and closing alike.
+    if (is_list_item(name)) kept = (closing ? list_items : ++list_items) <= help_list_items;
+    if (is_table_part(name)) kept = (closing ? table_parts : ++table_parts) <= help_table_parts;
     if (!kept) continue;
     out += (name == u"td" || name == u"th") ? lowered_spans(tag) : tag;
     if (!closing && (name == u"style" || name == u"script")) raw_end = QStringLiteral("</") + name;

@@ -11,7 +11,8 @@
 namespace zanbo {
 
 // The most a page or a style sheet of the help may hold, and a picture file; a larger one is not shown.
-constexpr qint64 help_page_bytes = 1024 * 1024;
+// A page at the cap lays out in well under half a second, whatever its shape (the game's own is 12 KB).
+constexpr qint64 help_page_bytes = 256 * 1024;
 constexpr qint64 help_image_bytes = 4 * 1024 * 1024;
 
 // The first of `dirs` holding a file called `name` that can be shown: after links, a regular file in

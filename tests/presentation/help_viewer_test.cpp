@@ -485,6 +485,18 @@ TEST(HelpPage, CostlyShapesAreCappedAndTheirTextKept) {
   EXPECT_EQ(spans.largest_span(), help_span_cap);
   EXPECT_EQ(spans.text().count('x'), 50);
 
+  // Qt's import takes the square of a page's list items and table parts: their number is capped.
+  const capped_document items("<ul>" + repeated(help_list_items + 10, "<li>x</li>") + "</ul>");
+  int listed = 0;
+  for (QTextBlock b = items.doc.begin(); b.isValid(); b = b.next()) listed += b.textList() != nullptr;
+  EXPECT_EQ(listed, help_list_items);
+  EXPECT_EQ(items.text().count('x'), help_list_items + 10);
+  const capped_document rows("<table>" + repeated(help_table_parts, "<tr><td>x</td></tr>") + "</table>");
+  const auto* table = qobject_cast<QTextTable*>(rows.doc.rootFrame()->childFrames().value(0));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows(), help_table_parts / 2);
+  EXPECT_EQ(rows.text().count('x'), help_table_parts);
+
   // Past the depth an element's tags go, not its text, and its end does not close an outer one.
   const QString divs = capped_help_page(QString::fromLatin1(repeated(100, "<div>") + "deep" + repeated(100, "</div>") +
                                                             "<b>bold</b>"));

@@ -93,9 +93,14 @@ for c in nested_tables huge_pictures nested_lists nested_spans long_word png_que
   make_case "$c" "$dir"
   start_traced "$dir"
   press_f1 "$c"
+  ping "$c" 1.5
   await one_viewer || fail "$c: F1 started no help viewer"
   first=$(viewers)
-  ping "$c" 1.5
+  # The viewer runs under its limits of memory and CPU time.
+  for limit in 'Max address space' 'Max cpu time'; do
+    grep "^$limit " "/proc/$first/limits" | grep -q unlimited && fail "$c: the viewer has no «$limit» limit"
+  done
+  echo "$c: viewer $first, $(grep -E '^Vm(Peak|RSS)' "/proc/$first/status" | tr -s ' \t\n' ' ')"
   # A second F1 replaces the viewer, stuck or not: never two.
   press_f1 "$c"
   new_viewer() { one_viewer && [ "$(viewers)" != "$first" ]; }

@@ -17,7 +17,7 @@ QStringList help_search_dirs();
 inline QString help_file_name() { return QStringLiteral("winzanbo.hlp"); }
 
 // What the viewer may use: past them the system ends it.
-constexpr rlim_t help_memory_bytes = 1536ull * 1024 * 1024;  // address space
+constexpr rlim_t help_memory_bytes = 2048ull * 1024 * 1024;  // address space; a viewer at work reserves about 1.2 GB
 constexpr rlim_t help_cpu_seconds = 60;
 
 // The viewer program: beside the game (a build tree), else where it is installed. Empty when neither
