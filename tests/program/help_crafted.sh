@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Usage: help_crafted.sh PROGRAM X_PING
+# Usage: help_crafted.sh PROGRAM X_PING [EXIT_LIMIT_MS]
 # The real program under a private Xvfb, its help given crafted documents in the working directory,
 # each made here: deep nested tables, lists and elements, huge pictures, one long word, one big PNG
 # asked for under many queries, huge row spans, and an SVG that points at files outside the folder.
 # For each: F1 opens the help, and the game answers X pings within 100 ms while the viewer works; a
-# second F1 leaves one viewer; SIGTERM ends the game within 1 s and the viewer with it; and, traced by
-# strace, nothing outside the help folder is opened. Then, with the help open, the game-end dialog
-# blocks the game only: the help still takes keys.
+# second F1 leaves one viewer; SIGTERM ends the game within 1 s (EXIT_LIMIT_MS) and the viewer with it;
+# and, traced by strace, nothing outside the help folder is opened. Then, with the help open, the
+# game-end dialog blocks the game only: the help still takes keys.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/drive.sh"
 prog=$(readlink -f "$1")
 x_ping=$(readlink -f "$2")
+exit_limit_ms=${3:-1000}
 limit_ms=100
 strace_pid=""
 
@@ -112,7 +113,8 @@ for c in nested_tables huge_pictures nested_lists nested_spans long_word png_que
   kill -TERM "$game_pid"
   start=$(date +%s%N)
   while ! ended "$game_pid"; do
-    [ $(($(date +%s%N) - start)) -lt 1000000000 ] || fail "$c: SIGTERM did not end the game within 1 s"
+    [ $(($(date +%s%N) - start)) -lt $((exit_limit_ms * 1000000)) ] ||
+      fail "$c: SIGTERM did not end the game within $exit_limit_ms ms"
     sleep 0.02
   done
   await ended "$second" || fail "$c: the viewer outlived the game"
