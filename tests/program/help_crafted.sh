@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: help_crafted.sh PROGRAM X_PING [EXIT_LIMIT_MS]
 # The real program under a private Xvfb, its help given crafted documents in the working directory,
-# each made here: deep nested tables, lists and elements, huge pictures, one long word, one big PNG
-# asked for under many queries, huge row spans, and an SVG that points at files outside the folder.
+# each made here and each within the page's size cap (a larger one is never laid out): deep nested
+# tables, lists and elements, huge pictures, one long word, one big PNG asked for under many queries,
+# huge row spans, and an SVG that points at files outside the folder.
 # For each: F1 opens the help, and the game answers X pings within 100 ms while the viewer works; a
 # second F1 leaves one viewer; SIGTERM ends the game within 1 s (EXIT_LIMIT_MS) and the viewer with it;
 # and, traced by strace, nothing outside the help folder is opened. Then, with the help open, the
@@ -13,6 +14,8 @@ here=$(dirname "$0")
 prog=$(readlink -f "$1")
 x_ping=$(readlink -f "$2")
 exit_limit_ms=${3:-1000}
+limits=('Max cpu time')
+ldd "$prog" | grep -q libasan || limits+=('Max address space')
 limit_ms=100
 strace_pid=""
 
@@ -30,9 +33,9 @@ make_case() {
   case $1 in
     nested_tables) { repeat 22 '<table border=1><tr><td>x'; repeat 22 '</td></tr></table>'; } >"$doc" ;;
     huge_pictures) repeat 400 '<img width=30000 height=30000>' >"$doc" ;;
-    nested_lists) { repeat 40000 '<ul><li>x'; } >"$doc" ;;
+    nested_lists) { repeat 25000 '<ul><li>x'; } >"$doc" ;;
     nested_spans) { repeat 40000 '<span>'; printf x; } >"$doc" ;;
-    long_word) head -c 1000000 /dev/zero | tr '\0' 'w' >"$doc" ;;
+    long_word) head -c 250000 /dev/zero | tr '\0' 'w' >"$doc" ;;
     png_queries)
       convert -size 5500x5500 xc:white -depth 1 "$2/b.png"
       for i in $(seq 40); do printf '<img src="b.png?%d">' "$i"; done >"$doc" ;;
@@ -97,11 +100,14 @@ for c in nested_tables huge_pictures nested_lists nested_spans long_word png_que
   ping "$c" 1.5
   await one_viewer || fail "$c: F1 started no help viewer"
   first=$(viewers)
-  # The viewer runs under its limits of memory and CPU time.
-  for limit in 'Max address space' 'Max cpu time'; do
+  # The viewer runs under its limits of memory and CPU time (no address space limit under
+  # AddressSanitizer, which reserves terabytes up front).
+  for limit in "${limits[@]}"; do
     grep "^$limit " "/proc/$first/limits" | grep -q unlimited && fail "$c: the viewer has no «$limit» limit"
   done
   echo "$c: viewer $first, $(grep -E '^Vm(Peak|RSS)' "/proc/$first/status" | tr -s ' \t\n' ' ')"
+  read_document() { grep -qF "\"$dir/winzanbo.hlp\"" <(grep "^$first " "$dir/opened.log"); }
+  await read_document || fail "$c: the viewer did not read the document (or the trace did not follow it)"
   # A second F1 replaces the viewer, stuck or not: never two.
   press_f1 "$c"
   new_viewer() { one_viewer && [ "$(viewers)" != "$first" ]; }
@@ -120,7 +126,6 @@ for c in nested_tables huge_pictures nested_lists nested_spans long_word png_que
   await ended "$second" || fail "$c: the viewer outlived the game"
   wait "$strace_pid" 2>/dev/null || true
   G_PID[0]=""
-  grep -q "^$first .*/winzanbo.hlp\"" "$dir/opened.log" || fail "$c: the trace did not follow the viewer"
   if grep -E '/etc/shadow|/outside/' "$dir/opened.log"; then fail "$c: a file outside the help folder was opened"; fi
   echo "$c: one viewer, ended with the game; nothing outside the folder opened: ok"
 done
