@@ -13,12 +13,22 @@ await() {
   done
 }
 
-# await_window PID NAME: prints the id of a visible window of process PID whose name matches the
-# regular expression NAME, once there is one. Fails when PID ends first or the time runs out.
+# windows_of PID: the visible windows of process PID and of the programs it started (the game's help
+# viewer is a process of its own).
+windows_of() {
+  local p
+  for p in "$1" $(pgrep -P "$1" 2>/dev/null); do
+    timeout 5 xdotool search --all --onlyvisible --pid "$p" "${@:2}" 2>/dev/null || true
+  done
+}
+
+# await_window PID NAME: prints the id of a visible window of process PID (or of its children) whose
+# name matches the regular expression NAME, once there is one. Fails when PID ends first or the time
+# runs out.
 await_window() {
   local end=$((SECONDS + wait_seconds)) win
   while :; do
-    win=$(timeout 5 xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1) || true
+    win=$(windows_of "$1" --name "$2" | head -n 1) || true
     [ -n "$win" ] && { echo "$win"; return 0; }
     kill -0 "$1" 2>/dev/null || return 1
     [ "$SECONDS" -lt "$end" ] || return 1
@@ -74,12 +84,12 @@ await_wm() {
 # window_focused WIN: window WIN has the keyboard focus.
 window_focused() { [ "$(timeout 5 xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 
-# window_named PID NAME: prints the id of a visible window of process PID named exactly NAME; fails
-# when there is none. (Names are compared here: a search by name does not see the names of Qt's
+# window_named PID NAME: prints the id of a visible window of process PID (or of its children) named
+# exactly NAME; fails when there is none. (Names are compared here: a search by name does not see the names of Qt's
 # popup windows, and may report a window that has just been unmapped.)
 window_named() {
   local w
-  for w in $(timeout 5 xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+  for w in $(windows_of "$1"); do
     [ "$(timeout 5 xdotool getwindowname "$w" 2>/dev/null)" = "$2" ] && { echo "$w"; return 0; }
   done
   return 1

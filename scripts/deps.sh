@@ -24,6 +24,9 @@ test=(
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils libx11-6 imagemagick xdotool
   sox desktop-file-utils appstream lintian
   gdb
+  # Qt's SVG image plugin (Debian 12 ships it in libqt6svg6), as on most desktops: the help viewer
+  # must never hand a picture to it.
+  libqt6svg6
   fiu-utils libfiu-dev strace
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland

@@ -34,4 +34,5 @@ pkg_check_modules(ZANBO_PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-mainloo
 target_include_directories(zanbo_presentation SYSTEM PRIVATE ${ZANBO_PULSE_INCLUDE_DIRS})
 target_link_libraries(zanbo_presentation PUBLIC zanbo_sprites zanbo_rules zanbo_assets Qt6::Widgets
   PRIVATE zanbo_regular_file ${CMAKE_DL_LIBS})
-target_compile_definitions(zanbo_presentation PRIVATE ZANBO_DATA_DIR="${ZANBO_DATA_DIR}")
+target_compile_definitions(zanbo_presentation PRIVATE ZANBO_DATA_DIR="${ZANBO_DATA_DIR}"
+  ZANBO_HELPER_DIR="${CMAKE_INSTALL_PREFIX}/${ZANBO_HELPER_DIR}")

@@ -20,6 +20,13 @@ program=$(find "$root$prefix" -name winzanbo -type f -perm -u+x)
 [ -n "$program" ] || fail "no program installed"
 ! readelf -d "$program" | grep -qE 'RUNPATH|RPATH' || fail "the installed program has $(readelf -d "$program" | grep -E 'RUNPATH|RPATH')"
 echo "program: no RUNPATH"
+# The help viewer, a private program of the game's, where the game looks for it once installed.
+viewer="$root$prefix/libexec/winzanbo/winzanbo-help"
+[ -x "$viewer" ] || fail "no help viewer at $prefix/libexec/winzanbo: $(find "$root" -name winzanbo-help)"
+! readelf -d "$viewer" | grep -qE 'RUNPATH|RPATH' || fail "the help viewer has a RUNPATH"
+python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+  "$program" "$prefix/libexec/winzanbo" || fail "the program does not look for its viewer in $prefix/libexec/winzanbo"
+echo "help viewer: in the private folder the program looks in"
 
 # --- copyright: Debian's machine-readable format, with LICENSE's text to the letter ---------------
 python3 - "$src/debian/copyright" "$src/LICENSE" <<'EOF' || fail "debian/copyright does not match LICENSE"

@@ -17,6 +17,14 @@
 #include <set>
 #include <string>
 
+#include <QBuffer>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include "help_viewer/help_image.h"
+#include "help_viewer/help_page.h"
+#include "help_viewer/help_window.h"
 #include "window/presentation/help_viewer.h"
 
 namespace zanbo {
@@ -102,23 +110,6 @@ TEST_F(HelpViewer, SaysSoWhenNothingIsFound) {
   EXPECT_TRUE(text.contains("Файл справки «winzanbo.hlp» не найден")) << text.toStdString();
   for (const QString& d : dirs) EXPECT_TRUE(text.contains(d)) << d.toStdString();
   EXPECT_FALSE(text.contains("old"));
-}
-
-TEST_F(HelpViewer, ShowHelpOpensOneWindowThatBlocksNothing) {
-  const QString before = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dirs[0]));
-  write_file(in(0), "<h1>Справка из рабочей папки</h1>");
-  help_viewer* w = show_help("winzanbo.hlp");
-  QDir::setCurrent(before);
-  ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_TRUE(w->isWindow());
-  EXPECT_EQ(w->windowModality(), Qt::NonModal);
-  EXPECT_FALSE(w->testAttribute(Qt::WA_QuitOnClose));  // closing the game still ends the program
-  EXPECT_TRUE(w->toPlainText().contains("Справка из рабочей папки"));
-  EXPECT_EQ(show_help("nothing-here.hlp"), w);  // the same window, now with the note
-  EXPECT_TRUE(w->toPlainText().contains("не найден"));
-  delete w;
 }
 
 // A help folder whose first page links to every kind of place; each link's text names it.
@@ -265,20 +256,27 @@ class opened_files {
   }
   ~opened_files() { ::close(fd_); }
   std::set<std::string> names() {
+    read_events();
+    return {opens_.begin(), opens_.end()};
+  }
+  size_t opens(const std::string& name) {
+    read_events();
+    return opens_.count(name);
+  }
+
+ private:
+  void read_events() {
     alignas(inotify_event) char buf[8192];
     for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) {
       for (char* p = buf; p < buf + n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(p);
-        if (e->len > 0) names_.insert(e->name);
+        if (e->len > 0) opens_.insert(e->name);
         p += sizeof(inotify_event) + e->len;
       }
     }
-    return names_;
   }
-
- private:
   int fd_;
-  std::set<std::string> names_;
+  std::multiset<std::string> opens_;
 };
 
 // The crafted folder of tests/fixtures/help, laid out with the files a repository cannot hold: a link
@@ -301,6 +299,13 @@ class CraftedHelp : public ::testing::Test {
     make_fifo(QDir(help).filePath("fifo.png"));
     make_sparse(QDir(help).filePath("huge.png"), "\x89PNG", help_image_bytes + 1);
     make_sparse(QDir(help).filePath("big.html"), "<p>the big page</p>", hundred_mb);
+    // Qt's SVG reader would load these pictures itself, from anywhere.
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                           "width='8' height='8'><image xlink:href='/etc/passwd' width='8' height='8'/>"
+                           "<image xlink:href='" + tmp.filePath("outside.png").toUtf8() +
+                           "' width='8' height='8'/></svg>";
+    write_file(QDir(help).filePath("picture.svg"), svg);
+    write_file(QDir(help).filePath("svg_named.png"), svg);
   }
   QString at(const char* name) const { return QDir(help).filePath(name); }
   QPixmap image(help_viewer& v, const char* src) const {
@@ -321,7 +326,7 @@ TEST_F(CraftedHelp, OpensNothingOutsideItsFolderNorAnythingButSmallRegularFiles)
   EXPECT_TRUE(viewer.toPlainText().startsWith("crafted help"));
   EXPECT_EQ(image(viewer, "ball.png").size(), QSize(8, 6)) << "a picture of the folder is shown";
   for (const char* src : {"/etc/shadow", "/etc/passwd", "../outside.png", "link_out.png", "fifo.png", "/dev/zero",
-                          "huge.png"})
+                          "huge.png", "picture.svg", "svg_named.png"})
     EXPECT_EQ(image(viewer, src).size(), QSize(1, 1)) << src << " gave more than an empty picture";
   // A page over the cap is not shown, whether followed or set.
   viewer.setSource(QUrl::fromLocalFile(at("big.html")));
@@ -358,6 +363,169 @@ TEST_F(CraftedHelp, TheDocumentItselfMustBeASmallRegularFileOfItsFolder) {
     EXPECT_EQ(viewer.open("winzanbo.hlp", {help}), c.shown);
     EXPECT_FALSE(viewer.toPlainText().contains("root:")) << "another file shown as the help";
   }
+}
+
+TEST_F(CraftedHelp, APictureIsDecodedOnceAndDrawnNoLargerThanTheCap) {
+  QByteArray doc = "<p>pictures</p><img src=\"ball.png\" width=30000 height=30000>";
+  for (int i = 0; i < 40; ++i) doc += "<img src=\"ball.png?" + QByteArray::number(i) + "\">";
+  write_file(at("winzanbo.hlp"), doc);
+  opened_files inside(help);
+  help_viewer viewer;
+  viewer.resize(400, 600);
+  viewer.show();
+  ASSERT_TRUE(viewer.open("winzanbo.hlp", {help}));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  viewer.grab();  // every picture drawn, so every one asked for
+  EXPECT_EQ(inside.opens("ball.png"), 1u) << "a query made the picture decode again";
+  int pictures = 0;
+  for (QTextBlock b = viewer.document()->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      if (!it.fragment().charFormat().isImageFormat()) continue;
+      const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+      EXPECT_LE(f.width(), 2048);
+      EXPECT_LE(f.height(), 2048);
+      ++pictures;
+    }
+  }
+  EXPECT_EQ(pictures, 41);
+}
+
+// ---- the pictures a page may show ----
+
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format)) << format;
+  return bytes;
+}
+
+TEST(HelpImage, OnlyTheFourFormatsByTheirBytesAndUnderTheCaps) {
+  QImage small(3, 2, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  QImage mono_cap(2048, 2048, QImage::Format_Mono), mono_over(2049, 2049, QImage::Format_Mono),
+      wide(help_image_side + 1, 1, QImage::Format_Mono);
+  for (QImage* i : {&mono_cap, &mono_over, &wide}) i->fill(0);
+  const QByteArray png = encoded(small, "png");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QSize shown;  // 0×0: nothing shown
+  } cases[] = {
+      {"PNG", png, {3, 2}},
+      {"JPEG", encoded(small, "jpeg"), {3, 2}},
+      // (Qt writes no GIF: a 1×1 one by hand)
+      {"GIF", QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00"
+                         "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 34), {1, 1}},
+      {"BMP", encoded(small, "bmp"), {3, 2}},
+      {"PNG of the pixel cap", encoded(mono_cap, "png"), {2048, 2048}},
+      {"PNG over the pixel cap", encoded(mono_over, "png"), {0, 0}},
+      {"PNG wider than the side", encoded(wide, "png"), {0, 0}},
+      {"PNG cut short", png.left(png.size() / 2), {0, 0}},
+      {"SVG", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>", {0, 0}},
+      {"ICO", encoded(small, "ico"), {0, 0}},
+      {"nothing", QByteArray(), {0, 0}},
+  };
+  for (const auto& c : cases) {
+    const QImage image = decode_help_image(c.bytes);
+    EXPECT_EQ(image.size(), c.shown) << c.name;
+  }
+}
+
+// ---- what a page may cost: the caps applied before Qt parses it ----
+
+QByteArray repeated(int n, const QByteArray& text) { return text.repeated(n); }
+
+// The document Qt makes of `html` once capped.
+struct capped_document {
+  explicit capped_document(const QByteArray& html) { doc.setHtml(capped_help_page(QString::fromUtf8(html))); }
+  int deepest_table(QTextFrame* frame = nullptr, int depth = 0) const {
+    if (!frame) frame = doc.rootFrame();
+    int deepest = depth;
+    for (QTextFrame* child : frame->childFrames()) {
+      const bool table = qobject_cast<QTextTable*>(child) != nullptr;
+      deepest = std::max(deepest, deepest_table(child, depth + table));
+    }
+    return deepest;
+  }
+  int largest_span(QTextFrame* frame = nullptr) const {
+    if (!frame) frame = doc.rootFrame();
+    int largest = 0;
+    for (QTextFrame* child : frame->childFrames()) {
+      if (auto* t = qobject_cast<QTextTable*>(child)) {
+        for (int r = 0; r < t->rows(); ++r)
+          for (int c = 0; c < t->columns(); ++c)
+            largest = std::max({largest, t->cellAt(r, c).rowSpan(), t->cellAt(r, c).columnSpan()});
+      }
+      largest = std::max(largest, largest_span(child));
+    }
+    return largest;
+  }
+  int deepest_list() const {
+    int deepest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+      if (b.textList()) deepest = std::max(deepest, b.textList()->format().indent());
+    return deepest;
+  }
+  QString text() const { return doc.toPlainText(); }
+  QTextDocument doc;
+};
+
+TEST(HelpPage, CostlyShapesAreCappedAndTheirTextKept) {
+  const capped_document tables(repeated(22, "<table><tr><td>x") + repeated(22, "</td></tr></table>"));
+  EXPECT_EQ(tables.deepest_table(), help_table_depth);
+  EXPECT_EQ(tables.text().count('x'), 22);
+
+  const capped_document lists(repeated(40, "<ul><li>x") + repeated(40, "</ul>") + "<p>after</p>");
+  EXPECT_EQ(lists.deepest_list(), help_list_depth);
+  EXPECT_EQ(lists.text().count('x'), 40);
+
+  const capped_document spans("<table>" + repeated(50, "<tr><td rowspan=30000 colspan='99999999999'>x</td></tr>") +
+                              "</table>");
+  EXPECT_EQ(spans.largest_span(), help_span_cap);
+  EXPECT_EQ(spans.text().count('x'), 50);
+
+  // Qt's import takes the square of a page's list items and table parts: their number is capped.
+  const capped_document items("<ul>" + repeated(help_list_items + 10, "<li>x</li>") + "</ul>");
+  int listed = 0;
+  for (QTextBlock b = items.doc.begin(); b.isValid(); b = b.next()) listed += b.textList() != nullptr;
+  EXPECT_EQ(listed, help_list_items);
+  EXPECT_EQ(items.text().count('x'), help_list_items + 10);
+  const capped_document rows("<table>" + repeated(help_table_parts, "<tr><td>x</td></tr>") + "</table>");
+  const auto* table = qobject_cast<QTextTable*>(rows.doc.rootFrame()->childFrames().value(0));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows(), help_table_parts / 2);
+  EXPECT_EQ(rows.text().count('x'), help_table_parts);
+
+  // Past the depth an element's tags go, not its text, and its end does not close an outer one.
+  const QString divs = capped_help_page(QString::fromLatin1(repeated(100, "<div>") + "deep" + repeated(100, "</div>") +
+                                                            "<b>bold</b>"));
+  EXPECT_EQ(divs.count("<div>"), help_element_depth);
+  EXPECT_EQ(divs.count("</div>"), help_element_depth);
+  EXPECT_TRUE(divs.endsWith("deep" + QString("</div>").repeated(help_element_depth) + "<b>bold</b>"));
+}
+
+TEST(HelpPage, ALongWordMayBreakAndNothingElseChanges) {
+  const QString word(1000, u'w');
+  const QString capped = capped_help_page("<p>" + word + "</p>");
+  EXPECT_EQ(capped.count(QChar(0x200B)), 1000 / help_word_cap);
+  EXPECT_EQ(QString(capped).remove(QChar(0x200B)), "<p>" + word + "</p>");
+  for (const QString& piece : capped.mid(3).chopped(4).split(QChar(0x200B))) EXPECT_LE(piece.size(), help_word_cap);
+  // A style sheet, a comment and an attribute are never broken, nor an entity.
+  const QString tags = "<style>p{font-family:" + QString(300, u'f') + "}</style><!--" + QString(300, u'c') +
+                       "--><a href=\"" + QString(300, u'h') + "\">";
+  const QString entities = QString(help_word_cap - 2, u'a') + "&amp;&#x44F;&nbsp;</a>";
+  const QString whole = capped_help_page(tags + entities);
+  EXPECT_TRUE(whole.startsWith(tags));
+  EXPECT_EQ(QString(whole).remove(QChar(0x200B)), tags + entities);
+  for (const char* entity : {"&amp;", "&#x44F;", "&nbsp;"}) EXPECT_TRUE(whole.contains(entity)) << entity;
+}
+
+TEST(HelpPage, TheGamesOwnDocumentPassesUnchanged) {
+  QFile f(QStringLiteral(ZANBO_HELP_SOURCE));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString doc = QString::fromUtf8(f.readAll());
+  EXPECT_EQ(capped_help_page(doc), doc);
 }
 
 }  // namespace

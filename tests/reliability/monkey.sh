@@ -63,16 +63,15 @@ answer_dialog() {
   sleep 0.1
 }
 
-# The help viewer opens over the board; put it aside so the presses reach the game. There is one
-# viewer and nothing here closes it, so once aside it stays there.
-help_aside=""
+# The help viewer opens over the board; put it aside so the presses reach the game. Each F1 starts a
+# fresh viewer, over the board again.
 move_help_aside() {
   local h
-  [ -n "$help" ] && [ -z "$help_aside" ] || return 0
+  [ -n "$help" ] || return 0
   h=$(x search --onlyvisible --name '^Справка: ' | head -n 1)
   [ -n "$h" ] || return 0
   eval "$(x getwindowgeometry --shell "$h" | sed 's/^/help_/')"
-  [ "${help_X:-0}" -ge 600 ] && { help_aside=1; return 0; }
+  [ "${help_X:-0}" -ge 600 ] && return 0
   x windowmove "$h" 620 0 && count help_moved
 }
 

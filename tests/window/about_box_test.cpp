@@ -1,11 +1,13 @@
-// The about box: which button Enter presses, and the help window it opens staying usable beside it.
+// The about box: which button Enter presses, and the help viewer it starts beside it. (That the
+// viewer takes keys while the box is open is seen with the real program, in about_box_help.sh.)
+#include <signal.h>
+
 #include <QFile>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextBrowser>
 #include <QWindow>
 
 #include "form_fixture.h"
+#include "window/presentation/help_viewer.h"
 
 namespace zanbo::testing {
 namespace {
@@ -16,13 +18,8 @@ QPushButton* button(QWidget* box, int index) {
   return box->findChild<QPushButton*>(QStringLiteral("Command1_%1").arg(index));
 }
 
-QTextBrowser* help_window() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* viewer = qobject_cast<QTextBrowser*>(w);
-    if (viewer != nullptr && viewer->isVisible()) return viewer;
-  }
-  return nullptr;
-}
+// The help viewer the game runs, if any.
+bool help_running() { return help_viewer_pid() > 0 && ::kill(help_viewer_pid(), 0) == 0; }
 
 // Keys go in through the window, as the window system delivers them: to the focused widget, and
 // not at all to a window that a modal one blocks.
@@ -57,54 +54,37 @@ TEST_F(about_box_test, enter_presses_the_focused_button_and_ok_otherwise) {
       key_into_window(box, Qt::Key_Return);
       QApplication::processEvents();
       still_open = box->isVisible();
-      help_shown = help_window() != nullptr;
-      if (still_open) {
-        // The help window is the active one now and would take the Esc itself.
-        if (QTextBrowser* help = help_window()) help->close();
-        key_into_window(box, Qt::Key_Escape);
-      }
+      help_shown = help_running();
+      end_help();
+      if (still_open) key_into_window(box, Qt::Key_Escape);
     }});
     f.help_action(0)->trigger();
     EXPECT_EQ(still_open, !s.box_closes);
     EXPECT_EQ(help_shown, !s.box_closes);  // only "Справка" opens the help
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    if (QTextBrowser* help = help_window()) help->close();
   }
 }
 
-TEST_F(about_box_test, the_help_window_takes_keys_while_the_box_stays_open) {
+TEST_F(about_box_test, the_help_starts_beside_the_box_and_outlives_it) {
   write_long_help(path("winzanbo.hlp"));
   zanbo_form& f = open_form();
   bool box_open_after_help = false;
-  int scrolled_to = -1;
-  int scroll_end = 0;
-  bool box_still_open = false;
+  bool help_started = false;
   modal_script answers({[&](QWidget* box) {
     button(box, 1)->click();
     QApplication::processEvents();
     box_open_after_help = box->isVisible() && QApplication::activeModalWidget() == box;
-    QTextBrowser* help = help_window();
-    if (help == nullptr) return;
-    QScrollBar* bar = help->verticalScrollBar();
-    key_into_window(help, Qt::Key_End);
-    scrolled_to = bar->value();
-    scroll_end = bar->maximum();  // known once the whole document is laid out
-    key_into_window(help, Qt::Key_Home);
-    if (bar->value() != 0) scrolled_to = -2;
-    box_still_open = box->isVisible();
+    help_started = help_running();
     button(box, 0)->click();
   }});
   f.help_action(0)->trigger();
   EXPECT_TRUE(box_open_after_help);
-  ASSERT_GT(scroll_end, 0) << "the help document does not scroll";
-  EXPECT_EQ(scrolled_to, scroll_end) << "the help window took no keys while the box was open";
-  EXPECT_TRUE(box_still_open);
-  // The main window was blocked meanwhile, and is free again.
+  EXPECT_TRUE(help_started);
+  // The main window was blocked meanwhile, and is free again; the help stays.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  QTextBrowser* help = help_window();
-  ASSERT_NE(help, nullptr);
-  EXPECT_TRUE(help->isVisible());
-  help->close();
+  EXPECT_TRUE(help_running());
+  end_help();
+  EXPECT_EQ(help_viewer_pid(), 0);
 }
 
 }  // namespace

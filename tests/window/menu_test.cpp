@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "form_fixture.h"
+#include "window/presentation/help_viewer.h"
 
 namespace zanbo::testing {
 namespace {
@@ -195,15 +196,11 @@ TEST_F(menu_test, about_box_enter_on_ok_closes_it) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(menu_test, help_file_opens_a_window_beside_the_game_that_blocks_nothing) {
+TEST_F(menu_test, help_file_starts_the_viewer_beside_the_game_that_blocks_nothing) {
   zanbo_form& f = open_form();
   f.help_action(1)->trigger();
-  QWidget* help = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w != &f && w->isVisible() && w->windowTitle().startsWith(QStringLiteral("Справка"))) help = w;
-  }
-  ASSERT_NE(help, nullptr);
-  EXPECT_FALSE(help->isModal());
+  const pid_t viewer = help_viewer_pid();
+  ASSERT_GT(viewer, 0);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // The game goes on while the help is open.
   std::string b(81, '.');
@@ -211,7 +208,10 @@ TEST_F(menu_test, help_file_opens_a_window_beside_the_game_that_blocks_nothing) 
   set_board(b);
   press(0);
   EXPECT_EQ(g().selected(), 0);
-  help->close();
+  // Chosen again, it starts a fresh viewer in place of the first.
+  f.help_action(1)->trigger();
+  EXPECT_NE(help_viewer_pid(), viewer);
+  end_help();
 }
 
 TEST_F(menu_test, exit_saves_both_files_when_the_table_changed) {

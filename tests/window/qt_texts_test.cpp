@@ -5,7 +5,7 @@
 
 #include "form_fixture.h"
 #include "window/app/qt_texts.h"
-#include "window/presentation/help_viewer.h"
+#include "help_viewer/help_window.h"
 #include "window/presentation/sprites.h"
 
 namespace zanbo::testing {
@@ -34,8 +34,10 @@ TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
 TEST(qt_texts, the_help_window_wears_the_games_icon_and_closes_by_keys) {
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
     SCOPED_TRACE(keys.toString().toStdString());
-    help_viewer* help = show_help(QStringLiteral("no such help file"));
-    ASSERT_NE(help, nullptr);
+    auto* help = new help_viewer;
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->open(QStringLiteral("no such help file"), {});
+    help->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     EXPECT_EQ(help->windowIcon().pixmap(32).toImage(), window_icon().pixmap(32).toImage());
     QPointer<help_viewer> alive(help);

@@ -1,63 +1,37 @@
 #pragma once
-// Our own help viewer: finds the help document by name and shows it in a window of its own,
-// beside the game and never blocking it.
+// The game's side of the help: it starts the help viewer, a program of its own with no owner window,
+// under memory and CPU limits. Whatever a help document does to the viewer, the game never waits for it.
+#include <QString>
 #include <QStringList>
-#include <QTextBrowser>
-#include <QUrl>
-#include <functional>
+
+#include <sys/resource.h>
+#include <sys/types.h>
 
 namespace zanbo {
 
 // Where a help file is looked for, in order: the working directory, beside the program,
 // the installed data folder.
 QStringList help_search_dirs();
-// The most a page or a style sheet of the help may hold, and a picture; a larger one is not shown.
-// A page is laid out in one go, on the game's own thread, so its cap keeps that short (a page of
-// 1 MiB takes about a tenth of a second).
-constexpr qint64 help_page_bytes = 1024 * 1024;
-constexpr qint64 help_image_bytes = 4 * 1024 * 1024;
-
-// The first of `dirs` holding a file called `name` that can be shown: after links, a regular file in
-// that same folder of at most help_page_bytes. Empty when none does.
-QString find_help_file(const QString& name, const QStringList& dirs);
-
-class help_viewer : public QTextBrowser {
- public:
-  // Hands a web or mail link to the desktop; replaceable so a test can see what would be opened.
-  using desktop_opener = std::function<void(const QUrl&)>;
-
-  explicit help_viewer(QWidget* parent = nullptr);
-
-  // Shows the file at its start, or a note that it was not found. True when it was found.
-  bool open(const QString& name, const QStringList& dirs = help_search_dirs());
-  QString file() const { return file_; }  // the file shown, empty after a failed search
-
-  void set_desktop_opener(desktop_opener opener) { open_on_desktop_ = std::move(opener); }
-
- protected:
-  // The one gate for what the viewer itself shows: only pages in the help document's folder.
-  void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
-  // The one gate for what the pages load (pages, images, style sheets): regular files of capped size
-  // in the help document's folder. Anything else gives an empty resource, never Qt's own loading.
-  QVariant loadResource(int type, const QUrl& name) override;
-
- private:
-  // The document may come from any folder the game is started in, so a link may lead only to
-  // its own pages, the web or mail; anything else (other schemes, other folders) does nothing.
-  void follow_link(const QUrl& link);
-  // The file `page` leads to, after links, when it is a file of at most `cap` bytes in the help
-  // document's own folder; else empty.
-  QString in_help_folder(const QUrl& page, qint64 cap = help_page_bytes) const;
-
-  QString file_;
-  QString folder_;  // the canonical folder the document was found in
-  desktop_opener open_on_desktop_;
-};
 
 // The program's help document, looked for under this name.
 inline QString help_file_name() { return QStringLiteral("winzanbo.hlp"); }
 
-// Opens (or brings forward) the program's one help window at the start of `name`.
-help_viewer* show_help(const QString& name);
+// What the viewer may use: past them the system ends it.
+constexpr rlim_t help_memory_bytes = 2048ull * 1024 * 1024;  // address space; a viewer at work reserves about 1.2 GB
+constexpr rlim_t help_cpu_seconds = 60;
+
+// The viewer program: beside the game (a build tree), else where it is installed. Empty when neither
+// holds it.
+QString help_viewer_program();
+
+// Shows the help document `name` at its start in a fresh viewer. One viewer at a time: one still open,
+// even one stuck in a document, is ended first. False when no viewer could be started.
+bool show_help(const QString& name);
+
+// The viewer now open, or 0.
+pid_t help_viewer_pid();
+
+// Ends the viewer, if one is open, without waiting for it.
+void end_help();
 
 }  // namespace zanbo

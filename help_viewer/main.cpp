@@ -1,0 +1,27 @@
+// The help viewer, a program of its own: the game starts it with the document's name and the folders
+// to look in, in order, and never waits for it.
+//   winzanbo-help NAME FOLDER...
+#include <QApplication>
+#include <QTranslator>
+#include <cstdio>
+
+#include "help_viewer/help_window.h"
+#include "window/app/qt_texts.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("winzanbo"));
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() < 3) {
+    std::fputs("usage: winzanbo-help NAME FOLDER...\n", stderr);
+    return 2;
+  }
+  QTranslator texts;
+  zanbo::install_qt_russian(texts);  // the text view's context menu
+  zanbo::help_viewer viewer;
+  viewer.open(arguments[1], arguments.mid(2));
+  viewer.show();
+  viewer.raise();
+  viewer.activateWindow();
+  return app.exec();
+}
