@@ -31,9 +31,6 @@ namespace {
 
 const QString table_file_name = QStringLiteral("winzanbo.tbl");
 const QString settings_file_name = QStringLiteral("winzanbo.ini");
-// Where the client area below the menu bar opens when the settings give no position.
-constexpr QPoint created_client{214, 56};
-
 // The classic desktop colour; Qt offers no portable way to read the desktop's own.
 const QColor desktop_colour{0, 128, 128};
 
@@ -203,7 +200,7 @@ void zanbo_form::initgame() {
 }
 
 void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips) {
-  place_ = std::make_unique<window_place>(this, created_client - QPoint(0, menuBar()->sizeHint().height()));
+  place_ = std::make_unique<window_place>(this, menuBar()->sizeHint().height());
   place_->apply(x_twips, y_twips);
 }
 
