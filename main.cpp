@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "window/app/launch_options.h"
-#include "window/form/program.h"
+#include "window/app/program.h"
 
 int main(int argc, char** argv) {
   // Before the application exists: --help and --version need no display. Qt's own options stay in

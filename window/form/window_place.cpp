@@ -38,6 +38,7 @@ void window_place::apply(std::optional<int> x_twips, std::optional<int> y_twips)
   read_twips_ = {frame.x() == px(asked.x()) ? asked.x() : twips_of(frame).x(),
                  frame.y() == px(asked.y()) ? asked.y() : twips_of(frame).y()};
   placed_ = frame;
+  last_frame_ = frame;
   window_->move(placed_);
   if (positions_work_) window_->installEventFilter(this);
 }
@@ -64,13 +65,14 @@ QPoint window_place::reachable(QPoint frame) const {
 
 bool window_place::eventFilter(QObject* watched, QEvent* event) {
   QWindow* w = window_->windowHandle();
-  if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous() && w != nullptr) {
+  if (watched == window_ && event->type() == QEvent::Move && w != nullptr) last_frame_ = frame_position();
+  if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous() && w != nullptr && !shown_) {
     // The native window exists and is not mapped yet. Qt's own show would hand it the widget's
     // geometry, which makes the position the client's; with the size already agreed it hands over
     // nothing, and the request for the frame's corner stands when the window is mapped.
     w->resize(window_->size());
     w->setFramePosition(placed_);
-    window_->removeEventFilter(this);
+    shown_ = true;
   }
   return QObject::eventFilter(watched, event);
 }
@@ -86,6 +88,11 @@ QPoint window_place::written_twips() const {
   if (!positions_work_) return read_twips_;
   const QPoint frame = frame_position();
   return frame == placed_ ? read_twips_ : twips_of(frame);
+}
+
+QPoint window_place::known_twips() const {
+  if (!positions_work_) return read_twips_;
+  return last_frame_ == placed_ ? read_twips_ : twips_of(last_frame_);
 }
 
 }  // namespace zanbo

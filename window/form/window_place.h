@@ -34,6 +34,8 @@ class window_place final : public QObject {
   // The frame's top-left corner in twips: what was read while the window stands where it was put,
   // else where it stands now.
   QPoint written_twips() const;
+  // The same from where the frame stood at its last move, asking nothing of the display.
+  QPoint known_twips() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +49,9 @@ class window_place final : public QObject {
   int menu_bar_height_;
   QPoint read_twips_;           // the place asked for, in the settings' own numbers
   QPoint placed_;               // the same place in pixels
+  QPoint last_frame_;           // the frame's corner after its last move, in pixels
   bool positions_work_ = true;  // false where the platform ignores positions (Wayland)
+  bool shown_ = false;
 };
 
 }  // namespace zanbo

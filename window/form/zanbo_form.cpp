@@ -206,9 +206,14 @@ void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::option
 
 QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 
-void zanbo_form::Form_Unload() {
+void zanbo_form::Form_Unload() { save_files(position_twips()); }
+
+void zanbo_form::save_before_leaving() {
+  if (!unloaded_) save_files(place_->known_twips());
+}
+
+void zanbo_form::save_files(QPoint p) {
   winners_.save();
-  const QPoint p = position_twips();
   write_settings(settings_file_name, game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
 }
 

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Usage: surroundings.sh PROGRAM SCREEN_CHECK
+# What goes wrong around the game must not take the player's settings with it: an error output that
+# nobody reads (a closed pipe), an X server that stops answering while a dialog is open and then a
+# SIGTERM, an X server that goes away. Each time the settings the player made (sound off) are saved,
+# and the program ends in time.
+set -euo pipefail
+here=$(dirname "$0")
+. "$here/drive.sh"
+prog=$(readlink -f "$1")
+board_checker=$(readlink -f "$2")
+
+# check_sound_off DIR WHAT: five rows written at the end, with the sound the player turned off.
+check_sound_off() {
+  check_settings "$1" "$2"
+  grep -q $'^Sound = No\r$' "$1/winzanbo.ini" || fail "$2: the sound setting was not saved: $(cat -A "$1/winzanbo.ini")"
+}
+
+# The player turns the sound off, then opens the about box.
+sound_off_and_about_box() {
+  game_menu 1 Down Return  # "Звук"
+  game_menu 2 Down Return  # "О программе"
+  wait_dialog "О программе" || fail "$1: the about box did not open"
+}
+
+# exited_within SECONDS WHAT: the current game ends by itself within SECONDS; sets rc to its status.
+exited_within() {
+  local end=$((SECONDS + $1))
+  rc=0
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+  wait "$game_pid" || rc=$?
+  G_PID[$game_n]=""
+}
+
+# 1. The error output is a pipe whose reader has gone; the first message (the data folder cannot be
+#    made) is written there at start-up. The game goes on, and quits as usual.
+dir="$work/pipe"
+mkdir -p "$dir"
+[ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
+# Python ignores SIGPIPE itself: the program gets the default back, as from a shell.
+(cd "$dir" && XDG_DATA_HOME=/dev/null/none QT_QPA_PLATFORM=xcb exec python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 2)
+os.execv(sys.argv[1], sys.argv[1:])' "$prog" --data-folder) >"$dir/output.log" &
+G_PID[0]=$!
+G_DIR[0]=$dir
+game_use 0
+board_window "$game_pid" || { wait "$game_pid" || fail "closed pipe: the program ended (status $?) before its window"; }
+G_WIN[0]=$board_win G_X[0]=$board_x G_Y[0]=$board_y
+game_use 0
+board_read || fail "closed pipe: the board was not painted"
+game_menu 1 Down Return  # "Звук"
+board_quit || fail "closed pipe: the menu did not open"
+exited_within 10 || fail "closed pipe: the program did not end"
+[ "$rc" -eq 0 ] || fail "closed pipe: exit status $rc"
+check_sound_off "$dir" "closed pipe"
+echo "a closed error output: the game went on and saved, status 0"
+
+# 2. The X server stops (SIGSTOP) with the about box open; then the session ends with SIGTERM.
+dir="$work/stopped"
+mkdir -p "$dir"
+game_start "$dir" 1
+sound_off_and_about_box "stopped X"
+kill -STOP "$xvfb_pid"
+kill -TERM "$game_pid"
+ended=yes
+exited_within 6 || ended=""
+kill -CONT "$xvfb_pid"
+[ -n "$ended" ] || fail "stopped X, SIGTERM: the program still runs after 6 s"
+[ "$rc" -eq 0 ] || fail "stopped X, SIGTERM: exit status $rc"
+check_sound_off "$dir" "stopped X, SIGTERM"
+echo "SIGTERM with the X server stopped: saved, status 0"
+
+# 3. The X server goes away with the about box open: Qt ends the program, which saves first.
+dir="$work/gone"
+mkdir -p "$dir"
+game_start "$dir" 2
+sound_off_and_about_box "X gone"
+kill -9 "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+exited_within 10 || fail "X gone: the program still runs after 10 s"
+check_sound_off "$dir" "X gone (status $rc)"
+echo "the X server gone: saved, status $rc"
+echo "surroundings: ok"
