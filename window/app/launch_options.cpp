@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "window/app/file_names.h"
 #include "window/version.h"
 
 namespace zanbo {
@@ -12,7 +13,7 @@ namespace zanbo {
 namespace {
 
 // The winners' table and the settings, under the names the main window opens them by.
-const char* const game_files[] = {"winzanbo.tbl", "winzanbo.ini"};
+const char* const game_files[] = {table_file_name, settings_file_name};
 
 // Qt's own options, which the application takes out of the command line itself: those followed by a
 // value, then those that stand alone. Qt accepts each with one dash or two.
