@@ -348,5 +348,35 @@ TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_goin
   EXPECT_GE(ticks_under_the_dialog, 2);
 }
 
+// The window unloads in the very tick whose last ball ends the game: the game end it handed to the
+// event loop must not open its dialogs or touch the table after the exit's save.
+TEST_F(form_test, a_game_end_due_when_the_window_unloads_does_not_run) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  for (int k = 0; k < cells; ++k) b[k] = static_cast<char>('1' + (3 * row_of(k) + column_of(k)) % 7);
+  for (int k : {36, 37, 38, 39}) b[k] = '1';
+  b[40] = '2';
+  b[41] = '.';
+  set_board(b);
+  st().next_balls = {red, green, blue};
+  st().ball_count = 85;
+  st().score = 5;  // takes place 1 of the empty table, if the game end ever ran
+  bool closed = false;
+  QByteArray table_at_exit;
+  QObject::connect(&f.timer(), &QTimer::timeout, &f, [&] {
+    if (g().game_over() != flag_true || closed) return;
+    f.close();
+    closed = true;
+    table_at_exit = read_all(path("winzanbo.tbl"));
+  });
+  modal_script no_dialogs;  // any window that opens fails the test
+  press(40);
+  press(41);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000)) << "the game did not end";
+  QTest::qWait(300);
+  EXPECT_EQ(no_dialogs.seen(), 0);
+  EXPECT_EQ(read_all(path("winzanbo.tbl")), table_at_exit);
+}
+
 }  // namespace
 }  // namespace zanbo::testing

@@ -138,11 +138,7 @@ void zanbo_form::build_menus() {
       actions[index] = a;
       const int i = index++;
       if (it.separator) continue;
-      connect(a, &QAction::triggered, this, [this, a, i, handler](bool checked) {
-        // The handlers flip the check marks themselves; undo Qt's own flip first.
-        if (a->isCheckable()) a->setChecked(!checked);
-        (this->*handler)(i);
-      });
+      connect(a, &QAction::triggered, this, [this, i, handler] { (this->*handler)(i); });
     }
   };
   add_menu(0, QStringLiteral("&Игра"),
