@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Usage: surroundings.sh PROGRAM SCREEN_CHECK
 # What goes wrong around the game must not take the player's settings with it: an error output that
-# nobody reads (a closed pipe), an X server that stops answering while a dialog is open and then a
-# SIGTERM, an X server that goes away. Each time the settings the player made (sound off) are saved,
+# nobody reads (a closed pipe), ten or eleven file descriptors in all, an X server that stops answering
+# while a dialog is open and then a SIGTERM, an X server that goes away. Each time the settings the player made (sound off) are saved,
 # and the program ends in time.
 set -euo pipefail
 here=$(dirname "$0")
@@ -35,32 +35,54 @@ exited_within() {
   G_PID[$game_n]=""
 }
 
+# start_under N DIR WHAT COMMAND...: starts game N in DIR as COMMAND PROGRAM, and waits for its board.
+start_under() {
+  local n=$1 dir=$2 what=$3
+  shift 3
+  mkdir -p "$dir"
+  [ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
+  (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$@" "$prog") >"$dir/output.log" 2>&1 &
+  G_PID[$n]=$!
+  G_DIR[$n]=$dir
+  game_use "$n"
+  board_window "$game_pid" || { wait "$game_pid" || fail "$what: the program ended (status $?) before its window"; }
+  G_WIN[$n]=$board_win G_X[$n]=$board_x G_Y[$n]=$board_y
+  game_use "$n"
+  board_read || fail "$what: the board was not painted"
+}
+
 # 1. The error output is a pipe whose reader has gone; the first message (the data folder cannot be
 #    made) is written there at start-up. The game goes on, and quits as usual.
-dir="$work/pipe"
-mkdir -p "$dir"
-[ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
 # Python ignores SIGPIPE itself: the program gets the default back, as from a shell.
-(cd "$dir" && XDG_DATA_HOME=/dev/null/none QT_QPA_PLATFORM=xcb exec python3 -c '
+start_under 0 "$work/pipe" "closed pipe" env XDG_DATA_HOME=/dev/null/none python3 -c '
 import os, signal, sys
 signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 r, w = os.pipe()
 os.close(r)
 os.dup2(w, 2)
-os.execv(sys.argv[1], sys.argv[1:])' "$prog" --data-folder) >"$dir/output.log" &
-G_PID[0]=$!
-G_DIR[0]=$dir
-game_use 0
-board_window "$game_pid" || { wait "$game_pid" || fail "closed pipe: the program ended (status $?) before its window"; }
-G_WIN[0]=$board_win G_X[0]=$board_x G_Y[0]=$board_y
-game_use 0
-board_read || fail "closed pipe: the board was not painted"
+os.execv(sys.argv[1], sys.argv[1:] + ["--data-folder"])'
 game_menu 1 Down Return  # "Звук"
 board_quit || fail "closed pipe: the menu did not open"
 exited_within 10 || fail "closed pipe: the program did not end"
 [ "$rc" -eq 0 ] || fail "closed pipe: exit status $rc"
-check_sound_off "$dir" "closed pipe"
+check_sound_off "$work/pipe" "closed pipe"
 echo "a closed error output: the game went on and saved, status 0"
+
+# 1b. Eleven file descriptors in all, and ten, as from a shell with `ulimit -n` (the test's own are
+#     closed first): the menus and the dialog work, SIGTERM saves and ends the game.
+for fds in 11 10; do
+  start_under 3 "$work/fds-$fds" "ulimit -n $fds" bash -c '
+for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
+ulimit -n "$0" && exec "$@"' "$fds"
+  sound_off_and_about_box "ulimit -n $fds"
+  x key Return
+  wait_gone "О программе" || fail "ulimit -n $fds: the about box did not close"
+  kill -TERM "$game_pid"
+  exited_within 6 || fail "ulimit -n $fds: the program still runs 6 s after SIGTERM"
+  [ "$rc" -eq 0 ] || fail "ulimit -n $fds: exit status $rc"
+  check_sound_off "$work/fds-$fds" "ulimit -n $fds"
+  echo "$fds file descriptors: menus and dialog worked, saved, status 0"
+done
 
 # 2. The X server stops (SIGSTOP) with the about box open; then the session ends with SIGTERM.
 dir="$work/stopped"

@@ -1,12 +1,11 @@
 #include "window/app/program.h"
 
-#include <signal.h>
-
 #include <cstdlib>
 
 #include "window/app/qt_texts.h"
 #include "window/form/dialog_font.h"
 #include "window/form/session_end.h"
+#include "window/form/spare_descriptors.h"
 #include "window/version.h"
 
 namespace zanbo {
@@ -24,22 +23,9 @@ extern "C" void save_on_exit() {
   if (unsaved_form != nullptr) unsaved_form->save_before_leaving();
 }
 
-extern "C" void on_closed_pipe(int) {}
-
-// An error output that nobody reads any more (a closed pipe) must not end the game: a write there
-// just fails. A handler rather than SIG_IGN, so that programs started from here get the default.
-void keep_going_on_closed_pipes() {
-  struct sigaction action {};
-  action.sa_handler = on_closed_pipe;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(SIGPIPE, &action, nullptr);
-}
-
 }  // namespace
 
 program::program(int& argc, char** argv, const first_step& before_window) : app_(argc, argv) {
-  keep_going_on_closed_pipes();
   QApplication::setApplicationName(QStringLiteral("winzanbo"));
   QApplication::setApplicationVersion(QString::fromLatin1(program_version));
   QGuiApplication::setDesktopFileName(QStringLiteral("winzanbo"));
@@ -54,6 +40,7 @@ program::program(int& argc, char** argv, const first_step& before_window) : app_
   static const bool exit_hooked = std::atexit(save_on_exit) == 0;
   if (exit_hooked) unsaved_form = form;
   form_->show();
+  hold_spare_descriptors();
 }
 
 program::~program() {

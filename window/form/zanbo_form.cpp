@@ -14,6 +14,7 @@
 #include "window/app/file_names.h"
 #include "window/form/dialog_font.h"
 #include "window/form/program_title.h"
+#include "window/form/spare_descriptors.h"
 #include "window/game_end/game_end.h"
 #include "records/settings_file.h"
 #include "window/form/board_accessible.h"
@@ -209,6 +210,7 @@ void zanbo_form::save_before_leaving() {
 }
 
 void zanbo_form::save_files(QPoint p) {
+  const spare_descriptors_for_a_save room;
   winners_.save();
   write_settings(QString::fromLatin1(settings_file_name), game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
 }
