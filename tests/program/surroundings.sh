@@ -84,9 +84,11 @@ ulimit -n "$0" && exec "$@"' "$fds"
   echo "$fds file descriptors: menus and dialog worked, saved, status 0"
 done
 
-# 2. The X server stops (SIGSTOP) with the about box open; then the session ends with SIGTERM.
+# 2. The X server stops (SIGSTOP) with the about box open; then the session ends with SIGTERM. The
+#    place is saved from what the window knew, as it was read.
 dir="$work/stopped"
 mkdir -p "$dir"
+printf '[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1500\r\n' >"$dir/winzanbo.ini"
 game_start "$dir" 1
 sound_off_and_about_box "stopped X"
 kill -STOP "$xvfb_pid"
@@ -97,6 +99,8 @@ kill -CONT "$xvfb_pid"
 [ -n "$ended" ] || fail "stopped X, SIGTERM: the program still runs after 6 s"
 [ "$rc" -eq 0 ] || fail "stopped X, SIGTERM: exit status $rc"
 check_sound_off "$dir" "stopped X, SIGTERM"
+grep -q $'^StartX = 3007\r$' "$dir/winzanbo.ini" && grep -q $'^StartY = 1500\r$' "$dir/winzanbo.ini" ||
+  fail "stopped X, SIGTERM: the place was not saved as read: $(cat -A "$dir/winzanbo.ini")"
 echo "SIGTERM with the X server stopped: saved, status 0"
 
 # 3. The X server goes away with the about box open: Qt ends the program, which saves first.
