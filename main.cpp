@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const zanbo::launch_request request = zanbo::read_command_line(arguments);
   if (request.exit_code) return *request.exit_code;
   zanbo::keep_going_on_closed_pipes();
-  zanbo::make_room_for_descriptors();
+  if (zanbo::make_room_for_descriptors()) zanbo::keep_painting_threads();
   // The data folder moves the working directory, so it comes before anything is read.
   zanbo::program game(argc, argv, [&request]() -> std::optional<int> {
     zanbo::apply_launch_request(request);

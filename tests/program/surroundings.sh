@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Usage: surroundings.sh PROGRAM SCREEN_CHECK
+# Usage: surroundings.sh PROGRAM SCREEN_CHECK HELP_DOCUMENT
 # What goes wrong around the game must not take the player's settings with it: an error output that
-# nobody reads (a closed pipe), ten or eleven file descriptors in all, an X server that stops answering
-# while a dialog is open and then a SIGTERM, an X server that goes away. Each time the settings the player made (sound off) are saved,
-# and the program ends in time.
+# nobody reads (a closed pipe), ten or eleven file descriptors in all, an address space used up, an
+# X server that stops answering while a dialog is open and then a SIGTERM, an X server that goes
+# away. Each time the settings the player made (sound off) are saved, and the program ends in time.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/drive.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
+help=$(readlink -f "$3")
 
 # check_sound_off DIR WHAT: five rows written at the end, with the sound the player turned off.
 check_sound_off() {
@@ -83,6 +84,23 @@ ulimit -n "$0" && exec "$@"' "$fds"
   check_sound_off "$work/fds-$fds" "ulimit -n $fds"
   echo "$fds file descriptors: menus and dialog worked, saved, status 0"
 done
+
+# 1c. The address space is used up once the game runs (its limit set just above what it uses): the
+#     help opened from the about box may fail, but the game paints on, and SIGTERM saves and ends it.
+dir="$work/no-memory"
+mkdir -p "$dir"
+cp "$help" "$dir/winzanbo.hlp"
+game_start "$dir" 4
+vm_kb=$(awk '/^VmSize/ {print $2}' "/proc/$game_pid/status")
+prlimit --pid "$game_pid" --as=$(((vm_kb + 2048) * 1024)) || fail "no memory: prlimit failed"
+sound_off_and_about_box "no memory"
+x key Tab space  # "Справка"
+await shown "Справка: Игра Zanbo" || true
+kill -TERM "$game_pid"
+exited_within 6 || fail "no memory: the program still runs 6 s after SIGTERM (a paint waits for a thread?)"
+[ "$rc" -eq 0 ] || fail "no memory: exit status $rc"
+check_sound_off "$dir" "no memory"
+echo "the address space used up: the help asked for, saved, status 0"
 
 # 2. The X server stops (SIGSTOP) with the about box open; then the session ends with SIGTERM. The
 #    place is saved from what the window knew, as it was read.
