@@ -69,38 +69,44 @@ exited_within 10 || fail "closed pipe: the program did not end"
 check_sound_off "$work/pipe" "closed pipe"
 echo "a closed error output: the game went on and saved, status 0"
 
-# 1b. Eleven file descriptors in all, and ten, as from a shell with `ulimit -n` (the test's own are
-#     closed first): the menus and the dialog work, SIGTERM saves and ends the game.
-for fds in 11 10; do
-  start_under 3 "$work/fds-$fds" "ulimit -n $fds" bash -c '
-for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
-ulimit -n "$0" && exec "$@"' "$fds"
-  sound_off_and_about_box "ulimit -n $fds"
-  x key Return
-  wait_gone "О программе" || fail "ulimit -n $fds: the about box did not close"
-  kill -TERM "$game_pid"
-  exited_within 6 || fail "ulimit -n $fds: the program still runs 6 s after SIGTERM"
-  [ "$rc" -eq 0 ] || fail "ulimit -n $fds: exit status $rc"
-  check_sound_off "$work/fds-$fds" "ulimit -n $fds"
-  echo "$fds file descriptors: menus and dialog worked, saved, status 0"
-done
+# The sanitizers' runtime needs descriptors and address space of its own (its checks read
+# /proc/self/maps): in such a build the next two cases would test the sanitizers, not the game.
+if ldd "$prog" | grep -q libasan; then
+  echo "few descriptors, no memory: not run on a sanitizer build"
+else
+  # 1b. Eleven file descriptors in all, and ten, as from a shell with `ulimit -n` (the test's own are
+  #     closed first): the menus and the dialog work, SIGTERM saves and ends the game.
+  for fds in 11 10; do
+    start_under 3 "$work/fds-$fds" "ulimit -n $fds" bash -c '
+  for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
+  ulimit -n "$0" && exec "$@"' "$fds"
+    sound_off_and_about_box "ulimit -n $fds"
+    x key Return
+    wait_gone "О программе" || fail "ulimit -n $fds: the about box did not close"
+    kill -TERM "$game_pid"
+    exited_within 6 || fail "ulimit -n $fds: the program still runs 6 s after SIGTERM"
+    [ "$rc" -eq 0 ] || fail "ulimit -n $fds: exit status $rc"
+    check_sound_off "$work/fds-$fds" "ulimit -n $fds"
+    echo "$fds file descriptors: menus and dialog worked, saved, status 0"
+  done
 
-# 1c. The address space is used up once the game runs (its limit set just above what it uses): the
-#     help opened from the about box may fail, but the game paints on, and SIGTERM saves and ends it.
-dir="$work/no-memory"
-mkdir -p "$dir"
-cp "$help" "$dir/winzanbo.hlp"
-game_start "$dir" 4
-vm_kb=$(awk '/^VmSize/ {print $2}' "/proc/$game_pid/status")
-prlimit --pid "$game_pid" --as=$(((vm_kb + 2048) * 1024)) || fail "no memory: prlimit failed"
-sound_off_and_about_box "no memory"
-x key Tab space  # "Справка"
-await shown "Справка: Игра Zanbo" || true
-kill -TERM "$game_pid"
-exited_within 6 || fail "no memory: the program still runs 6 s after SIGTERM (a paint waits for a thread?)"
-[ "$rc" -eq 0 ] || fail "no memory: exit status $rc"
-check_sound_off "$dir" "no memory"
-echo "the address space used up: the help asked for, saved, status 0"
+  # 1c. The address space is used up once the game runs (its limit set just above what it uses): the
+  #     help opened from the about box may fail, but the game paints on, and SIGTERM saves and ends it.
+  dir="$work/no-memory"
+  mkdir -p "$dir"
+  cp "$help" "$dir/winzanbo.hlp"
+  game_start "$dir" 4
+  vm_kb=$(awk '/^VmSize/ {print $2}' "/proc/$game_pid/status")
+  prlimit --pid "$game_pid" --as=$(((vm_kb + 2048) * 1024)) || fail "no memory: prlimit failed"
+  sound_off_and_about_box "no memory"
+  x key Tab space  # "Справка"
+  await shown "Справка: Игра Zanbo" || true
+  kill -TERM "$game_pid"
+  exited_within 6 || fail "no memory: the program still runs 6 s after SIGTERM (a paint waits for a thread?)"
+  [ "$rc" -eq 0 ] || fail "no memory: exit status $rc"
+  check_sound_off "$dir" "no memory"
+  echo "the address space used up: the help asked for, saved, status 0"
+fi
 
 # 2. The X server stops (SIGSTOP) with the about box open; then the session ends with SIGTERM. The
 #    place is saved from what the window knew, as it was read.
