@@ -12,7 +12,7 @@
 
 #include "probe.h"
 #include "window/form/picture_cell.h"
-#include "window/form/program.h"
+#include "window/app/program.h"
 #include "window/form/zanbo_form.h"
 
 namespace {

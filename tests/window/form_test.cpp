@@ -1,11 +1,15 @@
 // The real main window, offscreen, in a temporary working directory.
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenuBar>
 #include <QMessageBox>
 
 #include "form_fixture.h"
 #include "window/form/client_area.h"
+#include "window/form/twips.h"
+#include "window/form/window_place.h"
 
 namespace zanbo::testing {
 namespace {
@@ -92,28 +96,47 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
   EXPECT_EQ(g().sound_on(), flag_false);
 }
 
-TEST_F(form_test, stored_positions_apply_even_partly_off_screen_but_never_wholly_off) {
+// Offscreen, the frame is the window with its menu bar.
+TEST_F(form_test, stored_positions_keep_the_menu_bar_on_the_screen) {
   struct position_case {
-    const char* rows;
+    QByteArray rows;
     QPoint written;  // twips at exit
   };
-  const int created_y = (56 - zanbo_form().menuBar()->sizeHint().height()) * 15;
+  const int menu_bar = zanbo_form().menuBar()->sizeHint().height();
+  const QPoint created = twips_of(created_corner(menu_bar));
+  const int width = zanbo_form().sizeHint().width();
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  // 34 x 33 px of the window left on the screen, at its right and bottom edges.
+  const QByteArray corner_left_in = QStringLiteral("StartX = %1\r\nStartY = %2\r\n")
+                                        .arg((screen.width() - 34) * 15)
+                                        .arg((screen.height() - 33) * 15)
+                                        .toLatin1();
   const position_case cases[] = {
-      {"StartX = 1500\r\nStartY = -90\r\n", {1500, -90}},
       {"StartX = 0\r\nStartY = 0\r\n", {0, 0}},
-      {"StartX = 3007\r\nStartY = -97\r\n", {3007, -97}},  // between pixels: written back as read
-      {"StartX = 1500000\r\nStartY = 1500000\r\n", {3210, created_y}},
-      {"StartX = -90000\r\nStartY = 300\r\n", {3210, created_y}},
-      {"", {3210, created_y}},
+      {"StartX = 3007\r\nStartY = 97\r\n", {3007, 97}},  // between pixels: written back as read
+      {"", created},
+      // Wholly off the screen: that coordinate goes back to the created place, the other one stays.
+      {"StartX = 1500000\r\nStartY = 1500000\r\n", created},
+      {"StartX = -90000\r\nStartY = 300\r\n", {created.x(), 300}},
+      {"StartX = 100000\r\nStartY = 900\r\n", {created.x(), 900}},
+      {"StartX = 1500\r\nStartY = 60000\r\n", {1500, created.y()}},
+      // Partly off: brought in to the edge, so the title bar and the menu bar can be reached.
+      {"StartX = -3000\r\nStartY = -3000\r\n", {0, 0}},
+      {"StartX = 1500\r\nStartY = -90\r\n", {1500, 0}},
+      {corner_left_in, {(screen.width() - width) * 15, (screen.height() - title_bar_room - menu_bar) * 15}},
   };
   for (const position_case& c : cases) {
-    SCOPED_TRACE(c.rows);
+    SCOPED_TRACE(c.rows.toStdString());
     QFile ini(path("winzanbo.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(QByteArray("[Main]\r\n") + c.rows);
     ini.close();
     zanbo_form& f = open_form();
     EXPECT_EQ(f.position_twips(), c.written);
+    // Its titles at least: the frame's own border may stand past the edge.
+    const QRect titles(f.menuBar()->mapToGlobal(QPoint(0, 0)), QSize(width / 2, menu_bar));
+    EXPECT_TRUE(f.QWidget::screen()->availableGeometry().contains(titles))
+        << "menu bar at " << titles.x() << "," << titles.y();
     f.close();
     const QByteArray text = read_all(path("winzanbo.ini"));
     EXPECT_TRUE(text.contains(QStringLiteral("StartX = %1\r\nStartY = %2\r\n")
@@ -323,6 +346,36 @@ TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_goin
   ASSERT_TRUE(QTest::qWaitFor([&] { return answers.done() && QApplication::activeModalWidget() == nullptr; }, 10000));
   EXPECT_EQ(g().game_over(), flag_true);
   EXPECT_GE(ticks_under_the_dialog, 2);
+}
+
+// The window unloads in the very tick whose last ball ends the game: the game end it handed to the
+// event loop must not open its dialogs or touch the table after the exit's save.
+TEST_F(form_test, a_game_end_due_when_the_window_unloads_does_not_run) {
+  zanbo_form& f = open_form();
+  std::string b(81, '.');
+  for (int k = 0; k < cells; ++k) b[k] = static_cast<char>('1' + (3 * row_of(k) + column_of(k)) % 7);
+  for (int k : {36, 37, 38, 39}) b[k] = '1';
+  b[40] = '2';
+  b[41] = '.';
+  set_board(b);
+  st().next_balls = {red, green, blue};
+  st().ball_count = 85;
+  st().score = 5;  // takes place 1 of the empty table, if the game end ever ran
+  bool closed = false;
+  QByteArray table_at_exit;
+  QObject::connect(&f.timer(), &QTimer::timeout, &f, [&] {
+    if (g().game_over() != flag_true || closed) return;
+    f.close();
+    closed = true;
+    table_at_exit = read_all(path("winzanbo.tbl"));
+  });
+  modal_script no_dialogs;  // any window that opens fails the test
+  press(40);
+  press(41);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000)) << "the game did not end";
+  QTest::qWait(300);
+  EXPECT_EQ(no_dialogs.seen(), 0);
+  EXPECT_EQ(read_all(path("winzanbo.tbl")), table_at_exit);
 }
 
 }  // namespace

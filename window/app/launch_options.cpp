@@ -8,6 +8,7 @@
 #include "records/settings_file.h"
 #include "records/table_format.h"
 #include "records/whole_file.h"
+#include "window/app/file_names.h"
 #include "window/presentation/sprites.h"
 #include "window/version.h"
 
@@ -16,7 +17,7 @@ namespace zanbo {
 namespace {
 
 // The winners' table and the settings, under the names the main window opens them by.
-const char* const game_files[] = {"winzanbo.tbl", "winzanbo.ini"};
+const char* const game_files[] = {table_file_name, settings_file_name};
 
 // Qt's own options, which the application takes out of the command line itself: those followed by a
 // value, then those that stand alone. Qt accepts each with one dash or two.

@@ -55,8 +55,4 @@ QFont dialog_font() { return interface_font(true); }
 
 QFont label_font() { return interface_font(false); }
 
-Qt::WindowFlags fixed_dialog_flags() {
-  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-}
-
 }  // namespace zanbo

@@ -13,8 +13,4 @@ void choose_typeface_early();
 // Waits until a choice started early is made, so it never outlives the application.
 void wait_for_typeface();
 
-// Window flags of a fixed dialog with a title bar and nothing else: no close box, no system menu,
-// no minimize or maximize button. (On X11 ask_for_title_bar_only() says so to the window manager.)
-Qt::WindowFlags fixed_dialog_flags();
-
 }  // namespace zanbo

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "window/app/file_names.h"
 #include "window/form/dialog_font.h"
+#include "window/form/program_title.h"
 #include "window/presentation/help_viewer.h"
 #include "window/version.h"
 
@@ -27,7 +29,7 @@ infoform::infoform(QWidget* owner)
 
   // Plain facts of this program: its name, version, licence, year, what it runs on, where help is.
   const QString texts[6] = {
-      QStringLiteral("Игра Zanbo для Windows 95"),
+      QString::fromUtf16(program_title),
       QStringLiteral("версия %1").arg(QLatin1String(program_version)),
       QStringLiteral("Лицензия MIT"),
       QStringLiteral("2026 год"),
@@ -65,7 +67,7 @@ void infoform::Command1_Click(int Index) {
   if (Index == 0) {
     accept();
   } else if (Index == 1) {
-    show_help(help_file_name());
+    show_help(QString::fromLatin1(help_document_name));
   }
 }
 

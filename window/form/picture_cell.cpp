@@ -2,10 +2,18 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "window/presentation/sprites.h"
 
 namespace zanbo {
+
+namespace {
+
+// The cell that took the last press: only a second press on that same cell belongs to a double click.
+QPointer<picture_cell> last_pressed;
+
+}  // namespace
 
 picture_cell::picture_cell(int index, QWidget* parent) : QWidget(parent), index_(index) {
   setFixedSize(sprite_side, sprite_side);
@@ -50,12 +58,23 @@ void picture_cell::band(QPainter& p, int inset, int width, const QColor& colour)
 
 void picture_cell::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  // Players double-click by habit: the second press of a double click is no press of its own.
-  if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return;
-  emit pressed(index_);
+  take_press(event->flags().testFlag(Qt::MouseEventCreatedDoubleClick));
 }
 
-// Qt's default would report the double click as one more press.
-void picture_cell::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+// Qt may deliver the second press of what it takes for a double click as this event alone.
+void picture_cell::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  take_press(true);
+}
+
+// Players double-click by habit: the second press of a double click on one cell is no press of its
+// own. Qt takes a quick press a few pixels away for a double click too, but on another cell it is a
+// press like any other.
+void picture_cell::take_press(bool second_of_double_click) {
+  const bool again_here = last_pressed == this;
+  last_pressed = this;
+  if (second_of_double_click && again_here) return;
+  emit pressed(index_);
+}
 
 }  // namespace zanbo

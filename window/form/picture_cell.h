@@ -27,6 +27,7 @@ class picture_cell : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void take_press(bool second_of_double_click);
   // A frame `width` px wide, `inset` px inside the cell's edge.
   void band(QPainter& p, int inset, int width, const QColor& colour) const;
 

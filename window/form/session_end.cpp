@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <utility>
 
 namespace zanbo {
 
@@ -45,11 +46,27 @@ class late_dialog_closer final : public QObject {
 
 // The window the signals close; while it is closing, a second signal changes nothing.
 QPointer<QWidget> target;
+std::function<void()> save_target;
+unsigned leave_within = 0;
 bool ending = false;
+
+extern "C" void on_leave_overdue(int) { ::_exit(0); }
+
+// What follows asks the display to close things; a display that no longer answers (a stopped X
+// server) would hold the process for ever, with its files already saved.
+void end_if_overdue() {
+  if (leave_within == 0) return;
+  struct sigaction action {};
+  action.sa_handler = on_leave_overdue;
+  sigemptyset(&action.sa_mask);
+  if (::sigaction(SIGALRM, &action, nullptr) == 0) ::alarm(leave_within);
+}
 
 void close_the_session() {
   if (ending || target.isNull()) return;
   ending = true;
+  if (save_target) save_target();
+  end_if_overdue();
   // Owned by the window, so it goes with it.
   qApp->installEventFilter(new late_dialog_closer(target.data()));
   while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -70,8 +87,10 @@ void close_the_session() {
 
 }  // namespace
 
-bool close_on_session_end(QWidget* window) {
+bool close_on_session_end(QWidget* window, std::function<void()> save_first, unsigned leave_within_seconds) {
   target = window;
+  save_target = std::move(save_first);
+  leave_within = leave_within_seconds;
   ending = false;
   if (wake_pipe[0] >= 0) return true;
   if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;

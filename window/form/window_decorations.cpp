@@ -56,4 +56,8 @@ void ask_for_title_bar_only(QWidget* dialog) {
   dialog->installEventFilter(new title_bar_only(dialog));
 }
 
+Qt::WindowFlags fixed_dialog_flags() {
+  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
 }  // namespace zanbo

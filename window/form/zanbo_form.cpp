@@ -11,7 +11,10 @@
 #include <QShortcut>
 #include <QTime>
 
+#include "window/app/file_names.h"
 #include "window/form/dialog_font.h"
+#include "window/form/program_title.h"
+#include "window/form/spare_descriptors.h"
 #include "window/game_end/game_end.h"
 #include "records/settings_file.h"
 #include "window/form/board_widget.h"
@@ -28,11 +31,6 @@
 namespace zanbo {
 
 namespace {
-
-const QString table_file_name = QStringLiteral("winzanbo.tbl");
-const QString settings_file_name = QStringLiteral("winzanbo.ini");
-// Where the client area below the menu bar opens when the settings give no position.
-constexpr QPoint created_client{214, 56};
 
 // The classic desktop colour; Qt offers no portable way to read the desktop's own.
 const QColor desktop_colour{0, 128, 128};
@@ -53,7 +51,7 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, QRect
 // F1 opens the help from `w`, and from the about box, which blocks the main window's keys.
 void add_help_key(QWidget* w) {
   QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), w), &QShortcut::activated, w,
-                   [] { show_help(help_file_name()); });
+                   [] { show_help(QString::fromLatin1(help_document_name)); });
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ zanbo_form::zanbo_form(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Игра Zanbo для Windows 95"));
+  setWindowTitle(QString::fromUtf16(program_title));
   setWindowIcon(window_icon());
   build_controls();
   build_menus();
@@ -141,11 +139,7 @@ void zanbo_form::build_menus() {
       actions[index] = a;
       const int i = index++;
       if (it.separator) continue;
-      connect(a, &QAction::triggered, this, [this, a, i, handler](bool checked) {
-        // The handlers flip the check marks themselves; undo Qt's own flip first.
-        if (a->isCheckable()) a->setChecked(!checked);
-        (this->*handler)(i);
-      });
+      connect(a, &QAction::triggered, this, [this, i, handler] { (this->*handler)(i); });
     }
   };
   add_menu(0, QStringLiteral("&Игра"),
@@ -194,27 +188,33 @@ void zanbo_form::initgame() {
   const QTime now = QTime::currentTime();
   draws_.generator.emplace(static_cast<float>(now.msecsSinceStartOfDay() / 1000.0));
 
-  game_.set_record(winners_.load(table_file_name));
+  game_.set_record(winners_.load(QString::fromLatin1(table_file_name)));
 
   game_.set_sound(true);
   game_.set_show_next(true);
-  const settings s = read_settings(settings_file_name);
+  const settings s = read_settings(QString::fromLatin1(settings_file_name));
   game_.set_sound(s.sound_on);
   game_.set_show_next(s.show_next);
   apply_settings_position(s.start_x, s.start_y);
 }
 
 void zanbo_form::apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips) {
-  place_ = std::make_unique<window_place>(this, created_client - QPoint(0, menuBar()->sizeHint().height()));
+  place_ = std::make_unique<window_place>(this, menuBar()->sizeHint().height());
   place_->apply(x_twips, y_twips);
 }
 
 QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 
-void zanbo_form::Form_Unload() {
+void zanbo_form::Form_Unload() { save_files(position_twips()); }
+
+void zanbo_form::save_before_leaving() {
+  if (!unloaded_) save_files(place_->known_twips());
+}
+
+void zanbo_form::save_files(QPoint p) {
+  const spare_descriptors_for_a_save room;
   winners_.save();
-  const QPoint p = position_twips();
-  write_settings(settings_file_name, game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
+  write_settings(QString::fromLatin1(settings_file_name), game_.sound_on() != 0, game_.show_next(), p.x(), p.y());
 }
 
 void zanbo_form::closeEvent(QCloseEvent* event) {
@@ -281,7 +281,7 @@ void zanbo_form::help_menu_Click(int Index) {
       break;
     }
     case 1:
-      show_help(help_file_name());
+      show_help(QString::fromLatin1(help_document_name));
       break;
     default:
       break;

@@ -65,6 +65,10 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   int cursor_cell() const { return cursor_; }
   // The frame position that will be written at exit, in twips.
   QPoint position_twips() const;
+  // The table and the settings saved now from what the window already knows, asking nothing of the
+  // display: for an end that may never reach the unload (a display stopped or gone). Nothing once
+  // the window has unloaded.
+  void save_before_leaving();
 
  signals:
   // The window has been unloaded (files saved); the program ends with it.
@@ -89,6 +93,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   void Form_Load();
   void initgame();
   void Form_Unload();
+  void save_files(QPoint position_twips);
   void apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips);
   bool window_enabled() const;
   void move_cursor(int d_column, int d_row);

@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include "window/app/file_names.h"
+
 namespace zanbo {
 
 // Where a help file is looked for, in order: the working directory, beside the program,
@@ -14,7 +16,7 @@ namespace zanbo {
 QStringList help_search_dirs();
 
 // The program's help document, looked for under this name.
-inline QString help_file_name() { return QStringLiteral("winzanbo.hlp"); }
+inline QString help_file_name() { return QString::fromLatin1(help_document_name); }
 
 // What the viewer may use: past them the system ends it.
 constexpr rlim_t help_memory_bytes = 2048ull * 1024 * 1024;  // address space; a viewer at work reserves about 1.2 GB

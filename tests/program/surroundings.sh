@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Usage: surroundings.sh PROGRAM SCREEN_CHECK HELP_DOCUMENT
+# What goes wrong around the game must not take the player's settings with it: an error output that
+# nobody reads (a closed pipe), ten or eleven file descriptors in all, an address space used up, an
+# X server that stops answering while a dialog is open and then a SIGTERM, an X server that goes
+# away. Each time the settings the player made (sound off) are saved, and the program ends in time.
+set -euo pipefail
+here=$(dirname "$0")
+. "$here/drive.sh"
+prog=$(readlink -f "$1")
+board_checker=$(readlink -f "$2")
+help=$(readlink -f "$3")
+
+# check_sound_off DIR WHAT: five rows written at the end, with the sound the player turned off.
+check_sound_off() {
+  check_settings "$1" "$2"
+  grep -q $'^Sound = No\r$' "$1/winzanbo.ini" || fail "$2: the sound setting was not saved: $(cat -A "$1/winzanbo.ini")"
+}
+
+# The player turns the sound off, then opens the about box.
+sound_off_and_about_box() {
+  game_menu 1 Down Return  # "Звук"
+  game_menu 2 Down Return  # "О программе"
+  wait_dialog "О программе" || fail "$1: the about box did not open"
+}
+
+# exited_within SECONDS WHAT: the current game ends by itself within SECONDS; sets rc to its status.
+exited_within() {
+  local end=$((SECONDS + $1))
+  rc=0
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+  wait "$game_pid" || rc=$?
+  G_PID[$game_n]=""
+}
+
+# start_under N DIR WHAT COMMAND...: starts game N in DIR as COMMAND PROGRAM, and waits for its board.
+start_under() {
+  local n=$1 dir=$2 what=$3
+  shift 3
+  mkdir -p "$dir"
+  [ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
+  (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$@" "$prog") >"$dir/output.log" 2>&1 &
+  G_PID[$n]=$!
+  G_DIR[$n]=$dir
+  game_use "$n"
+  board_window "$game_pid" || { wait "$game_pid" || fail "$what: the program ended (status $?) before its window"; }
+  G_WIN[$n]=$board_win G_X[$n]=$board_x G_Y[$n]=$board_y
+  game_use "$n"
+  board_read || fail "$what: the board was not painted"
+}
+
+# 1. The error output is a pipe whose reader has gone; the first message (the data folder cannot be
+#    made) is written there at start-up. The game goes on, and quits as usual.
+# Python ignores SIGPIPE itself: the program gets the default back, as from a shell.
+start_under 0 "$work/pipe" "closed pipe" env XDG_DATA_HOME=/dev/null/none python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+r, w = os.pipe()
+os.close(r)
+os.dup2(w, 2)
+os.execv(sys.argv[1], sys.argv[1:] + ["--data-folder"])'
+game_menu 1 Down Return  # "Звук"
+board_quit || fail "closed pipe: the menu did not open"
+exited_within 10 || fail "closed pipe: the program did not end"
+[ "$rc" -eq 0 ] || fail "closed pipe: exit status $rc"
+check_sound_off "$work/pipe" "closed pipe"
+echo "a closed error output: the game went on and saved, status 0"
+
+# The sanitizers' runtime needs descriptors and address space of its own (its checks read
+# /proc/self/maps): in such a build the next two cases would test the sanitizers, not the game.
+if ldd "$prog" | grep -q libasan; then
+  echo "few descriptors, no memory: not run on a sanitizer build"
+else
+  # 1b. Eleven file descriptors in all, and ten, as from a shell with `ulimit -n` (the test's own are
+  #     closed first): the menus and the dialog work, SIGTERM saves and ends the game.
+  for fds in 11 10; do
+    start_under 3 "$work/fds-$fds" "ulimit -n $fds" bash -c '
+  for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
+  ulimit -n "$0" && exec "$@"' "$fds"
+    sound_off_and_about_box "ulimit -n $fds"
+    x key Return
+    wait_gone "О программе" || fail "ulimit -n $fds: the about box did not close"
+    kill -TERM "$game_pid"
+    exited_within 6 || fail "ulimit -n $fds: the program still runs 6 s after SIGTERM"
+    [ "$rc" -eq 0 ] || fail "ulimit -n $fds: exit status $rc"
+    check_sound_off "$work/fds-$fds" "ulimit -n $fds"
+    echo "$fds file descriptors: menus and dialog worked, saved, status 0"
+  done
+
+  # 1c. The address space is used up once the game runs (its limit set just above what it uses): the
+  #     help opened from the about box may fail, but the game paints on, and SIGTERM saves and ends it.
+  dir="$work/no-memory"
+  mkdir -p "$dir"
+  cp "$help" "$dir/winzanbo.hlp"
+  game_start "$dir" 4
+  vm_kb=$(awk '/^VmSize/ {print $2}' "/proc/$game_pid/status")
+  prlimit --pid "$game_pid" --as=$(((vm_kb + 2048) * 1024)) || fail "no memory: prlimit failed"
+  sound_off_and_about_box "no memory"
+  x key Tab space  # "Справка"
+  await shown "Справка: Игра Zanbo" || true
+  kill -TERM "$game_pid"
+  exited_within 6 || fail "no memory: the program still runs 6 s after SIGTERM (a paint waits for a thread?)"
+  [ "$rc" -eq 0 ] || fail "no memory: exit status $rc"
+  check_sound_off "$dir" "no memory"
+  echo "the address space used up: the help asked for, saved, status 0"
+fi
+
+# 2. The X server stops (SIGSTOP) with the about box open; then the session ends with SIGTERM. The
+#    place is saved from what the window knew, as it was read.
+dir="$work/stopped"
+mkdir -p "$dir"
+printf '[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1500\r\n' >"$dir/winzanbo.ini"
+game_start "$dir" 1
+sound_off_and_about_box "stopped X"
+kill -STOP "$xvfb_pid"
+kill -TERM "$game_pid"
+ended=yes
+exited_within 6 || ended=""
+kill -CONT "$xvfb_pid"
+[ -n "$ended" ] || fail "stopped X, SIGTERM: the program still runs after 6 s"
+[ "$rc" -eq 0 ] || fail "stopped X, SIGTERM: exit status $rc"
+check_sound_off "$dir" "stopped X, SIGTERM"
+grep -q $'^StartX = 3007\r$' "$dir/winzanbo.ini" && grep -q $'^StartY = 1500\r$' "$dir/winzanbo.ini" ||
+  fail "stopped X, SIGTERM: the place was not saved as read: $(cat -A "$dir/winzanbo.ini")"
+echo "SIGTERM with the X server stopped: saved, status 0"
+
+# 3. The X server goes away with the about box open: Qt ends the program, which saves first.
+dir="$work/gone"
+mkdir -p "$dir"
+game_start "$dir" 2
+sound_off_and_about_box "X gone"
+kill -9 "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+exited_within 10 || fail "X gone: the program still runs after 10 s"
+check_sound_off "$dir" "X gone (status $rc)"
+echo "the X server gone: saved, status $rc"
+echo "surroundings: ok"
