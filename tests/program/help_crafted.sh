@@ -9,9 +9,10 @@
 # and, traced by strace, nothing outside the help folder is opened. Then, with the help open, the
 # game-end dialog blocks the game only: the help still takes keys.
 set -euo pipefail
-here=$(dirname "$0")
-. "$here/drive.sh"
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
+use_display
 x_ping=$(readlink -f "$2")
 exit_limit_ms=${3:-1000}
 limits=('Max cpu time')
@@ -65,11 +66,11 @@ one_viewer() { [ "$(viewers | wc -l)" = 1 ]; }
 
 # start_traced DIR: the game in DIR under strace -f, which follows it into the viewer.
 start_traced() {
-  [ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
+  [ -n "${layout_menu_h:-}" ] || use_layout
   (cd "$1" && QT_QPA_PLATFORM=xcb exec strace -f --seccomp-bpf -qq -e trace=open,openat,openat2 \
     -o "$1/opened.log" "$prog") >>"$1/output.log" 2>&1 &
   strace_pid=$!
-  G_DIR[0]=$1
+  own "$strace_pid"
   await pgrep -P "$strace_pid" -x winzanbo >/dev/null || fail "the game did not start under strace"
   G_PID[0]=$(pgrep -P "$strace_pid" -x winzanbo)
   game_use 0

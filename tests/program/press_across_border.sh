@@ -4,9 +4,10 @@
 # cell to its right, 3 px away across the border. X reports the pair as a double click, yet the second
 # press lands on another cell and must move the ball there, with either mouse button.
 set -euo pipefail
-here=$(dirname "$0")
-. "$here/drive.sh"
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
+use_display
 board_checker=$(readlink -f "$2")
 
 # Sets from/to to a ball with an empty cell on its right.

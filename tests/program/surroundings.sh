@@ -5,9 +5,10 @@
 # X server that stops answering while a dialog is open and then a SIGTERM, an X server that goes
 # away. Each time the settings the player made (sound off) are saved, and the program ends in time.
 set -euo pipefail
-here=$(dirname "$0")
-. "$here/drive.sh"
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
+use_display
 board_checker=$(readlink -f "$2")
 help=$(readlink -f "$3")
 
@@ -19,8 +20,8 @@ check_sound_off() {
 
 # The player turns the sound off, then opens the about box.
 sound_off_and_about_box() {
-  game_menu 1 Down Return  # "Звук"
-  game_menu 2 Down Return  # "О программе"
+  game_choose Параметры Звук
+  game_choose Справка "О программе"
   wait_dialog "О программе" || fail "$1: the about box did not open"
 }
 
@@ -41,10 +42,10 @@ start_under() {
   local n=$1 dir=$2 what=$3
   shift 3
   mkdir -p "$dir"
-  [ -n "${layout_menu_h:-}" ] || layout_measure "$prog" || fail "the layout could not be read from the program"
+  [ -n "${layout_menu_h:-}" ] || use_layout
   (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$@" "$prog") >"$dir/output.log" 2>&1 &
   G_PID[$n]=$!
-  G_DIR[$n]=$dir
+  own "${G_PID[$n]}"
   game_use "$n"
   board_window "$game_pid" || { wait "$game_pid" || fail "$what: the program ended (status $?) before its window"; }
   G_WIN[$n]=$board_win G_X[$n]=$board_x G_Y[$n]=$board_y
@@ -62,7 +63,7 @@ r, w = os.pipe()
 os.close(r)
 os.dup2(w, 2)
 os.execv(sys.argv[1], sys.argv[1:] + ["--data-folder"])'
-game_menu 1 Down Return  # "Звук"
+game_choose Параметры Звук
 board_quit || fail "closed pipe: the menu did not open"
 exited_within 10 || fail "closed pipe: the program did not end"
 [ "$rc" -eq 0 ] || fail "closed pipe: exit status $rc"
