@@ -3,7 +3,8 @@
 # What goes wrong around the game must not take the player's settings with it: an error output that
 # nobody reads (a closed pipe), ten or eleven file descriptors in all, an address space used up, an
 # X server that stops answering while a dialog is open and then a SIGTERM, an X server that goes
-# away. Each time the settings the player made (sound off) are saved, and the program ends in time.
+# away, also while a name for the winners' table is typed. Each time the settings the player made
+# (sound off) and the name typed are saved, and the program ends in time.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../support/program_test.sh"
@@ -139,4 +140,21 @@ xvfb_pid=""
 exited_within 10 || fail "X gone: the program still runs after 10 s"
 check_sound_off "$dir" "X gone (status $rc)"
 echo "the X server gone: saved, status $rc"
+# 4. The X server goes away while the player types a name for the winners' table: the name typed so
+#    far is kept, as OK would keep it. Fifteen entries of -1 point: a game finished at once enters.
+use_display
+dir="$work/gone-typing"
+mkdir -p "$dir"
+for k in $(seq 0 14); do printf 'old %-16s\xff\xff' "$k"; done >"$dir/winzanbo.tbl"
+game_start "$dir" 5
+game_finish
+wait_dialog "Введите имя игрока" || fail "X gone while typing: no name dialog"
+x type --delay 20 "Vera"
+kill -9 "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+exited_within 10 || fail "X gone while typing: the program still runs after 10 s"
+head -c 22 "$dir/winzanbo.tbl" | cmp -s - <(printf '%-20s\x00\x00' Vera) ||
+  fail "X gone while typing: place 1 is not the name typed: $(head -c 22 "$dir/winzanbo.tbl" | od -c | head -2)"
+echo "the X server gone while a name was typed: the name kept (status $rc)"
 echo "surroundings: ok"

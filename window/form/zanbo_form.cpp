@@ -16,6 +16,7 @@
 #include "window/form/program_title.h"
 #include "window/form/spare_descriptors.h"
 #include "window/game_end/game_end.h"
+#include "window/game_end/playername_form.h"
 #include "records/settings_file.h"
 #include "window/form/board_widget.h"
 #include "window/form/cell_names.h"
@@ -208,7 +209,11 @@ QPoint zanbo_form::position_twips() const { return place_->written_twips(); }
 void zanbo_form::Form_Unload() { save_files(position_twips()); }
 
 void zanbo_form::save_before_leaving() {
-  if (!unloaded_) save_files(place_->known_twips());
+  if (unloaded_) return;
+  // A name being typed when the display goes or the session ends is kept, as OK would keep it.
+  if (const auto* names = findChild<playername_form*>(); names != nullptr && !names->typed_name().isEmpty())
+    winners_.name_entry(names->typed_name());
+  save_files(place_->known_twips());
 }
 
 void zanbo_form::save_files(QPoint p) {
