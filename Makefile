@@ -95,10 +95,11 @@ deb: deps dist
 	  { tail -n 60 ../build.log; echo "dpkg-buildpackage failed: build-deb/build.log"; exit 1; }
 	@ls -1 build-deb/*.deb build-deb/*.dsc build-deb/*.changes
 
-# lintian --pedantic on the package and its .changes (any finding fails), then installs
-# it on this machine and starts the installed program under Xvfb.
+# lintian --pedantic on the package, its .dsc and .changes (any finding fails); its autopkgtest (on a
+# fresh root, installed without recommends, when run as root); then the installed program under
+# Xvfb on this machine, and the package removed again.
 deb-check: deps deb build
-	@bash scripts/check_deb.sh build-deb/winzanbo_$(VERSION)_amd64.deb $(BUILD)/tests/program/screen_check
+	@bash scripts/check_deb.sh build-deb/winzanbo_$(VERSION)-$(REVISION)_amd64.deb $(BUILD)/tests/program/screen_check
 
 # A fresh Debian 12 root (mmdebstrap): `make build` there installs no test tool, and `make run`
 # brings up the game's window. Needs root; runs the last commit.
