@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: fresh_test.sh (as root; `make fresh-test`)
+# Usage: fresh_test.sh (as root; `make fresh-test`; JOBS=N shares a busy machine)
 # The suite as a new user meets it: a fresh Debian 12 root (mmdebstrap, from Debian's archive as apt
 # is set up on this machine), a clone of this checkout's committed HEAD, and `make test` inside as
 # root with a clean environment, twice: with the root a mount point of its own, then as a plain
@@ -130,7 +130,7 @@ run_suite() {
   mount_root "$kind"
   echo "fresh-test: make test in the new root ($kind), commit $sha, on $(nproc) cores"
   waited chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root LANG=C.UTF-8 /bin/bash -c 'cd /root/zanbo && make test' </dev/null || suite=$?
+    HOME=/root LANG=C.UTF-8 ${JOBS:+JOBS=$JOBS} /bin/bash -c 'cd /root/zanbo && make test' </dev/null || suite=$?
   echo "fresh-test: make test ($kind) took $(( (SECONDS - tested) / 60 )) min $(( (SECONDS - tested) % 60 )) s," \
     "exit status $suite"
   # A skipped test says why in its log.
