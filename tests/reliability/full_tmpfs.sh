@@ -5,7 +5,8 @@
 # else gets a user namespace too, so it runs without root as well. (A chroot refuses user namespaces
 # even to root, so root must not ask for one.) A plain chroot whose root is no mount point refuses
 # a mount namespace too: there root mounts the tmpfs for the test and unmounts it after; anyone
-# else has no way to a full disk, and the test is skipped (77) with the reason.
+# else (or a root that may not mount) has no way to a full disk, and the test is skipped (77) with
+# the reason.
 set -eu
 folder=$(mktemp -d)
 trap 'rmdir "$folder"' EXIT
@@ -20,8 +21,11 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: no mount namespace to be had ($why), and only root may mount a tmpfs here"
   exit 77
 fi
+if ! out=$(mount -t tmpfs -o size=256k zanbo-full "$folder" 2>&1); then
+  echo "SKIP: no mount namespace to be had ($why), and no tmpfs to be mounted here (${out:-no mount})"
+  exit 77
+fi
 echo "no mount namespace to be had ($why): the tmpfs is mounted here for the test"
-mount -t tmpfs -o size=256k zanbo-full "$folder"
 trap 'umount "$folder" && rmdir "$folder"' EXIT
 trap 'exit 143' TERM HUP INT
 status=0
