@@ -16,9 +16,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 root=$(mktemp -d /var/tmp/zanbo-deb-root.XXXXXX)
 mounts=()
 cleanup() {
-  local pid i
-  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-    [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null
+  local d i
+  for d in /proc/[0-9]*; do
+    [ "$(readlink "$d/root" 2>/dev/null)" = "$root" ] && kill -9 "${d#/proc/}" 2>/dev/null
   done
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -R "${mounts[i]}" 2>/dev/null || umount -R -l "${mounts[i]}" || true; done
   if grep -q " ${root}[/ ]" /proc/self/mountinfo; then
