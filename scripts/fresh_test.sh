@@ -18,6 +18,7 @@ sha=$(git -C "$src" rev-parse HEAD)
 
 started=$SECONDS
 root=""
+log=""
 mounted=()
 
 # processes_in_root: the processes whose root folder is the new root, one "pid command line" a line.
@@ -35,6 +36,8 @@ cleanup() {
   # A second ^C must not stop the cleanup halfway, with the machine's /dev still bound in the root.
   trap '' INT TERM
   trap - EXIT
+  # The bootstrap's log, when the run was stopped while it was being written.
+  [ -z "$log" ] || rm -f "$log"
   if [ -n "$root" ]; then
     # Whatever still runs in the root holds its mounts.
     left=$(processes_in_root | cut -d' ' -f1)
