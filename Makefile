@@ -4,7 +4,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test fresh-test bench sound-latency fuzz soak install deb deb-check fresh-build-check clean
+.PHONY: all deps configure build run test fresh-test bench sound-latency fuzz soak install dist deb deb-check fresh-build-check clean
 
 all: build
 
@@ -26,8 +26,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# In the build's folder, where the game keeps its table and settings: the checkout stays clean.
 run: build
-	@$(BUILD)/winzanbo
+	@cd $(BUILD) && ./winzanbo
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:fast_unwind_on_malloc=0 ctest --output-on-failure --timeout 90 -j $(JOBS)
@@ -68,20 +69,37 @@ install: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cmake --install $(BUILD)
 
-# The Debian package (debian/), built by dpkg-buildpackage from a clean copy of the sources git
-# tracks, as they stand, in build-deb/; the .deb lands there. The unit tests run in its build.
-VERSION = $(shell dpkg-parsechangelog -l debian/changelog -S Version 2>/dev/null)
-deb: deps
-	@rm -rf build-deb && mkdir -p build-deb/winzanbo-$(VERSION)
-	@git ls-files -z | tar --null -T - --ignore-failed-read -cf - | tar -x -C build-deb/winzanbo-$(VERSION)
-	@cd build-deb/winzanbo-$(VERSION) && dpkg-buildpackage -us -uc -b -j$(JOBS) >../build.log 2>&1 || \
-	  { tail -n 60 ../build.log; echo "dpkg-buildpackage failed: build-deb/build.log"; exit 1; }
-	@ls -1 build-deb/*.deb
+# The version's one home is project() in CMakeLists.txt; the package adds its revision.
+VERSION  = $(shell sed -n 's/^project(zanbo VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+REVISION = 1
+DIST    ?= build-dist
+TARBALL  = $(DIST)/winzanbo-$(VERSION).tar.xz
 
-# lintian --pedantic on the package and its .changes (any finding fails), then installs
-# it on this machine and starts the installed program under Xvfb.
+# The release tarball of the committed HEAD, without debian/: git archive stamps every member with
+# the commit's time, and one xz thread with fixed options compresses it the same way each time.
+dist:
+	@[ -z "$$(git status --porcelain --untracked-files=no)" ] || echo "dist: uncommitted changes are left out"
+	@mkdir -p $(DIST)
+	@git -c tar.umask=0022 archive --format=tar --prefix=winzanbo-$(VERSION)/ HEAD -- . ':(exclude)debian' | \
+	  xz -6 --threads=1 --check=crc64 -c >$(TARBALL).part && mv $(TARBALL).part $(TARBALL)
+	@echo $(TARBALL)
+
+# The Debian package, source and binary, by dpkg-buildpackage in build-deb/: the release tarball as
+# its orig tarball, with debian/ as git tracks it beside. The unit tests run in its build.
+deb: deps dist
+	@rm -rf build-deb && mkdir -p build-deb
+	@cp $(TARBALL) build-deb/winzanbo_$(VERSION).orig.tar.xz
+	@tar -xf build-deb/winzanbo_$(VERSION).orig.tar.xz -C build-deb
+	@git ls-files -z debian | tar --null -T - -cf - | tar -x -C build-deb/winzanbo-$(VERSION)
+	@cd build-deb/winzanbo-$(VERSION) && dpkg-buildpackage -us -uc -j$(JOBS) >../build.log 2>&1 || \
+	  { tail -n 60 ../build.log; echo "dpkg-buildpackage failed: build-deb/build.log"; exit 1; }
+	@ls -1 build-deb/*.deb build-deb/*.dsc build-deb/*.changes
+
+# lintian --pedantic on the package, its .dsc and .changes (any finding fails); its autopkgtest (on a
+# fresh root, installed without recommends, when run as root); then the installed program under
+# Xvfb on this machine, and the package removed again.
 deb-check: deps deb build
-	@bash scripts/check_deb.sh build-deb/winzanbo_$(VERSION)_amd64.deb $(BUILD)/tests/program/screen_check
+	@bash scripts/check_deb.sh build-deb/winzanbo_$(VERSION)-$(REVISION)_amd64.deb $(BUILD)/tests/program/screen_check
 
 # A fresh Debian 12 root (mmdebstrap): `make build` there installs no test tool, and `make run`
 # brings up the game's window. Needs root; runs the last commit.
@@ -89,4 +107,4 @@ fresh-build-check:
 	@bash scripts/fresh_build_check.sh $(CURDIR)
 
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-fuzz build-deb
+	rm -rf $(BUILD) build-bench build-asan build-fuzz build-deb $(DIST)

@@ -22,7 +22,7 @@ test=(
   googletest libbenchmark-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils libx11-6 imagemagick xdotool
-  sox desktop-file-utils appstream lintian
+  sox desktop-file-utils appstream lintian autopkgtest mmdebstrap
   gdb
   # Qt's SVG image plugin (Debian 12 ships it in libqt6svg6), as on most desktops: the help viewer
   # must never hand a picture to it.
@@ -50,9 +50,26 @@ echo "installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+# Another apt may hold its locks a while (a new machine's first unattended upgrade): wait for it
+# rather than fail. The install waits on dpkg's lock by itself; the lists' lock needs asking again.
+apt_get() {
+  local end=$((SECONDS + 900)) out status
+  while :; do
+    status=0
+    out=$($sudo apt-get -o DPkg::Lock::Timeout=900 "$@" 2>&1) || status=$?
+    if [ "$status" -ne 0 ] && grep -q -e 'Could not get lock' -e 'Unable to lock' <<<"$out" &&
+      [ "$SECONDS" -lt "$end" ]; then
+      echo "deps: another apt holds its lock; waiting" >&2
+      sleep 5
+      continue
+    fi
+    [ -z "$out" ] || printf '%s\n' "$out"
+    return "$status"
+  done
+}
+apt_get update -qq
 # A player's machine gets what the game needs and no more; the test bench takes what its tools
 # recommend, as their own packages are meant to run.
 recommends=--no-install-recommends
 [ "$list" = test ] && recommends=""
-$sudo apt-get install -y -qq $recommends "${missing[@]}"
+apt_get install -y -qq $recommends "${missing[@]}"

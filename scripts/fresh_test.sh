@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Usage: fresh_test.sh (as root; `make fresh-test`)
+# Usage: fresh_test.sh (as root; `make fresh-test`; JOBS=N shares a busy machine)
 # The suite as a new user meets it: a fresh Debian 12 root (mmdebstrap, from Debian's archive as apt
 # is set up on this machine), a clone of this checkout's committed HEAD, and `make test` inside as
-# root with a clean environment. Fails when the suite fails or when anything the suite started in
-# that root is still alive once it is done. Unmounts and removes all it made, also on failure or ^C.
+# root with a clean environment, twice: with the root a mount point of its own, then as a plain
+# folder, where no namespace can be had. Fails when the suite fails either time or when anything
+# the suite started in that root is still alive once it is done. Unmounts and removes all it made, also on failure or ^C.
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then
   echo "fresh-test needs root: it makes a new Debian root and mounts proc, dev, sys and a tmpfs /tmp" \
@@ -17,6 +18,7 @@ sha=$(git -C "$src" rev-parse HEAD)
 
 started=$SECONDS
 root=""
+log=""
 mounted=()
 
 # processes_in_root: the processes whose root folder is the new root, one "pid command line" a line.
@@ -34,6 +36,8 @@ cleanup() {
   # A second ^C must not stop the cleanup halfway, with the machine's /dev still bound in the root.
   trap '' INT TERM
   trap - EXIT
+  # The bootstrap's log, when the run was stopped while it was being written.
+  [ -z "$log" ] || rm -f "$log"
   if [ -n "$root" ]; then
     # Whatever still runs in the root holds its mounts.
     left=$(processes_in_root | cut -d' ' -f1)
@@ -101,33 +105,55 @@ git -C "$root/root/zanbo" checkout -q --detach "$sha"
 
 # mnt ARGS... TARGET: a mount, remembered for the cleanup.
 mnt() { mount "$@"; mounted+=("${*: -1}"); }
-# The root a mount of its own, as a machine's root is: a test's namespaces make its mounts private,
-# which needs a mount point there.
-mnt --bind "$root" "$root"
-mnt -t proc proc "$root/proc"
-mnt -t sysfs sysfs "$root/sys"
-mnt --rbind /dev "$root/dev"
-mount --make-rslave "$root/dev"
-# Shared memory of its own, so nothing of the suite's lands in the machine's.
-mnt -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-mnt -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
+unmount_all() {
+  local m
+  for ((m = ${#mounted[@]} - 1; m >= 0; m--)); do
+    umount -R "${mounted[m]}" 2>/dev/null || umount -R -l "${mounted[m]}" || true
+  done
+  mounted=()
+}
+# mount_root bound|plain: bound, the root is a mount of its own, as a machine's root is (a test's
+# namespaces make its mounts private, which needs a mount point there); plain, it is a folder, as in
+# many containers, where no namespace can be had and each test's stage is a session.
+mount_root() {
+  [ "$1" = plain ] || mnt --bind "$root" "$root"
+  mnt -t proc proc "$root/proc"
+  mnt -t sysfs sysfs "$root/sys"
+  mnt --rbind /dev "$root/dev"
+  mount --make-rslave "$root/dev"
+  # Shared memory of its own, so nothing of the suite's lands in the machine's.
+  mnt -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+  mnt -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
+}
 
-echo "fresh-test: make test in the new root, commit $sha, on $(nproc) cores"
-tested=$SECONDS
-suite=0
-waited chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-  LANG=C.UTF-8 /bin/bash -c 'cd /root/zanbo && make test' </dev/null || suite=$?
-echo "fresh-test: make test took $(( (SECONDS - tested) / 60 )) min $(( (SECONDS - tested) % 60 )) s," \
-  "exit status $suite"
+# run_suite KIND: make test in the root as KIND mounts it; fails when a test fails or when a process
+# the suite started outlives it.
+run_suite() {
+  local kind=$1 tested=$SECONDS suite=0 end left count
+  mount_root "$kind"
+  echo "fresh-test: make test in the new root ($kind), commit $sha, on $(nproc) cores"
+  waited chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LANG=C.UTF-8 ${JOBS:+JOBS=$JOBS} /bin/bash -c 'cd /root/zanbo && make test' </dev/null || suite=$?
+  echo "fresh-test: make test ($kind) took $(( (SECONDS - tested) / 60 )) min $(( (SECONDS - tested) % 60 )) s," \
+    "exit status $suite"
+  # A skipped test says why in its log.
+  grep -h '^SKIP: ' "$root/root/zanbo/build/Testing/Temporary/LastTest.log" 2>/dev/null | sed "s/^/  ($kind) /" || true
+  # What the suite started should be gone with it; a moment for the last to finish ending.
+  end=$((SECONDS + 5))
+  while [ -n "$(processes_in_root)" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.2; done
+  left=$(processes_in_root)
+  count=$(grep -c . <<<"$left" || true)
+  echo "$count processes left ($kind)"
+  [ -z "$left" ] || sed 's/^/  /' <<<"$left"
+  unmount_all
+  [ "$suite" -eq 0 ] && [ "$count" -eq 0 ]
+}
 
-# What the suite started should be gone with it; a moment for the last to finish ending.
-end=$((SECONDS + 5))
-while [ -n "$(processes_in_root)" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.2; done
-left=$(processes_in_root)
-count=$(grep -c . <<<"$left" || true)
-echo "$count processes left"
-[ -z "$left" ] || sed 's/^/  /' <<<"$left"
-if [ "$suite" -ne 0 ] || [ "$count" -ne 0 ]; then
+status=0
+run_suite bound || status=1
+# The same root again as a plain folder: the build is done, the suite runs once more.
+run_suite plain || status=1
+if [ "$status" -ne 0 ]; then
   echo "fresh-test: FAILED"
   exit 1
 fi

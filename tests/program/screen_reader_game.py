@@ -30,6 +30,8 @@ from atspi_tree import children, find_all  # noqa: E402
 
 PART = sys.argv[1]
 WITH_ORCA = len(sys.argv) > 5 and sys.argv[5] == "orca"
+# The about box's second line names the project's version, which the build hands over.
+VERSION_LINE = "версия " + os.environ["ZANBO_VERSION"]
 COLOURS = ["красный", "зелёный", "синий", "фиолетовый", "голубой", "коричневый", "жёлтый"]
 CELL_NAME = re.compile(r"^ряд (\d), столбец (\d): (пусто|(\S+) шар)(, выбран)?$")
 # The board is a group of 81 table cells that offers the table interface: a screen reader moves
@@ -779,9 +781,9 @@ def part_dialogs(app, frame):
     # The about box reads its lines, its OK has the focus, Esc closes it.
     menu("alt+Cyrillic_es", "Cyrillic_o")
     about = focus_in("О программе", "push button", "OK", "the about box",
-                     reads=("Игра Zanbo для Windows 95", "версия 2.5"))
+                     reads=("Игра Zanbo для Windows 95", VERSION_LINE))
     lines = [l.name for l in all_of(about, "label")]
-    if lines[:2] != ["Игра Zanbo для Windows 95", "версия 2.5"]:
+    if lines[:2] != ["Игра Zanbo для Windows 95", VERSION_LINE]:
         fail("the about box reads %s" % lines)
     key("Escape")
     expect_focus(40, board, selected, back=True)

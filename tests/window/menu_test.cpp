@@ -8,6 +8,7 @@
 
 #include "form_fixture.h"
 #include "window/presentation/help_viewer.h"
+#include "window/version.h"
 
 namespace zanbo::testing {
 namespace {
@@ -179,7 +180,7 @@ TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {
   f.help_action(0)->trigger();
   EXPECT_EQ(title, QStringLiteral("О программе"));
   EXPECT_TRUE(labels.contains(QStringLiteral("Игра Zanbo для Windows 95")));
-  EXPECT_TRUE(labels.contains(QStringLiteral("версия 2.5")));
+  EXPECT_TRUE(labels.contains(QStringLiteral("версия %1").arg(QLatin1String(program_version))));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
