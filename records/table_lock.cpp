@@ -22,15 +22,21 @@ constexpr int open_flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 // file of another player's is opened for reading.
 file_descriptor open_lock_file(const QByteArray& path, bool& made) {
   made = false;
-  file_descriptor fd(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | open_flags, 0644));
-  if (fd.is_open()) {
-    made = true;
-    return fd;
+  file_descriptor fd;
+  // Its holder may remove the file between our two opens: then it is made anew, never taken as a
+  // name that holds no lock (the folder would be locked instead, and two games would write at once).
+  for (int tries = 0; tries < 100; ++tries) {
+    fd = file_descriptor(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | open_flags, 0644));
+    if (fd.is_open()) {
+      made = true;
+      return fd;
+    }
+    if (errno != EEXIST) return {};
+    fd = file_descriptor(::open(path.constData(), O_RDWR | open_flags));
+    if (!fd.is_open() && (errno == EACCES || errno == EPERM || errno == EROFS))
+      fd = file_descriptor(::open(path.constData(), O_RDONLY | open_flags));
+    if (fd.is_open() || errno != ENOENT) break;
   }
-  if (errno != EEXIST) return {};
-  fd = file_descriptor(::open(path.constData(), O_RDWR | open_flags));
-  if (!fd.is_open() && (errno == EACCES || errno == EPERM || errno == EROFS))
-    fd = file_descriptor(::open(path.constData(), O_RDONLY | open_flags));
   struct stat st {};
   if (!fd.is_open() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return fd;

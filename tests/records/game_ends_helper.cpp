@@ -5,6 +5,10 @@
 // Or: game_ends_helper --hold PATH MS
 // Holds the table's lock as a game in the middle of its save does, says "locked", and lets it go after
 // MS milliseconds; with MS of -1 it stops itself (SIGSTOP) while holding it.
+// Or: game_ends_helper --exclusive PATH COUNT
+// Takes and lets go of the table's lock COUNT times, as fast as it can; inside, a marker file beside
+// the table must not exist already (another holder at the same time): exit status 4 when it does.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <cstring>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QThread>
@@ -31,12 +36,27 @@ int hold(const QString& path, int ms) {
   return 0;
 }
 
+int exclusive(const QString& path, int count) {
+  const QByteArray marker = QFile::encodeName(path + QStringLiteral(".inside"));
+  for (int i = 0; i < count; ++i) {
+    const zanbo::table_lock lock = zanbo::table_lock::take(path);
+    if (!lock.held()) return 1;
+    const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return 4;
+    ::close(fd);
+    ::unlink(marker.constData());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--hold") == 0)
     return hold(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toInt());
+  if (argc == 4 && std::strcmp(argv[1], "--exclusive") == 0)
+    return exclusive(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toInt());
   if (argc != 5) return 2;
   const QString path = QString::fromLocal8Bit(argv[1]);
   const QString name = QString::fromLocal8Bit(argv[2]);

@@ -269,6 +269,24 @@ TEST_F(WinnersFile, FourteenGamesEndingUnderALiveHolderAllLand) {
   EXPECT_EQ(file_bytes(path()).mid(games * record_bytes), fixture("three_records.tbl").left(record_bytes));
 }
 
+// The lock file is made, taken, removed and made again by games that come and go as fast as they
+// can: however their steps interleave, never two hold the table at once.
+TEST_F(WinnersFile, NoTwoGamesHoldTheLockAtOnceWhileItsFileComesAndGoes) {
+  constexpr int games = 8;
+  std::vector<std::unique_ptr<QProcess>> running;
+  for (int n = 0; n < games; ++n) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(game_ends_helper(), {QStringLiteral("--exclusive"), path(), QStringLiteral("3000")});
+    ASSERT_TRUE(p->waitForStarted());
+    running.push_back(std::move(p));
+  }
+  for (auto& p : running) {
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitCode(), 0) << "4: two holders at once; 1: the lock could not be had";
+  }
+}
+
 TEST_F(WinnersFile, WhereNoLockFileCanBeMadeTheTableFailsAsItAlwaysDid) {
   // No folder: neither the lock nor the table can be made; the step fails at once and silently.
   const QString missing = dir_.filePath(QStringLiteral("missing/winzanbo.tbl"));
