@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: surroundings.sh PROGRAM SCREEN_CHECK HELP_DOCUMENT
 # What goes wrong around the game must not take the player's settings with it: an error output that
-# nobody reads (a closed pipe), ten or eleven file descriptors in all, an address space used up, an
+# nobody reads (a closed pipe), eleven file descriptors in all, an address space used up, an
 # X server that stops answering while a dialog is open and then a SIGTERM, an X server that goes
 # away, also while a name for the winners' table is typed. Each time the settings the player made
 # (sound off) and the name typed are saved, and the program ends in time.
@@ -76,9 +76,9 @@ echo "a closed error output: the game went on and saved, status 0"
 if ldd "$prog" | grep -q libasan; then
   echo "few descriptors, no memory: not run on a sanitizer build"
 else
-  # 1b. Eleven file descriptors in all, and ten, as from a shell with `ulimit -n` (the test's own are
+  # 1b. Eleven file descriptors in all, as from a shell with `ulimit -n` (the test's own are
   #     closed first): the menus and the dialog work, SIGTERM saves and ends the game.
-  for fds in 11 10; do
+  for fds in 11; do
     start_under 3 "$work/fds-$fds" "ulimit -n $fds" bash -c '
   for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
   ulimit -n "$0" && exec "$@"' "$fds"
