@@ -17,29 +17,34 @@ namespace {
 
 constexpr int open_flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// The lock file, made when missing (`made` then says so); nothing when the name holds something that
-// is no regular file, or no file can be made or opened there. flock needs no write access, so a lock
-// file of another player's is opened for reading.
-file_descriptor open_lock_file(const QByteArray& path, bool& made) {
-  made = false;
-  file_descriptor fd;
-  // Its holder may remove the file between our two opens: then it is made anew, never taken as a
-  // name that holds no lock (the folder would be locked instead, and two games would write at once).
-  for (int tries = 0; tries < 100; ++tries) {
-    fd = file_descriptor(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | open_flags, 0644));
-    if (fd.is_open()) {
-      made = true;
-      return fd;
-    }
-    if (errno != EEXIST) return {};
-    fd = file_descriptor(::open(path.constData(), O_RDWR | open_flags));
-    if (!fd.is_open() && (errno == EACCES || errno == EPERM || errno == EROFS))
-      fd = file_descriptor(::open(path.constData(), O_RDONLY | open_flags));
-    if (fd.is_open() || errno != ENOENT) break;
+// What stands under the lock file's name.
+struct lock_file {
+  file_descriptor fd;   // nothing when the name holds no regular file, or no file can be made there
+  bool made = false;    // this game made it, and removes it again
+  bool gone = false;    // its holder removed it between our two looks: to be looked up again
+};
+
+// The lock file, made when missing. flock needs no write access, so a lock file of another player's
+// is opened for reading.
+lock_file open_lock_file(const QByteArray& path) {
+  lock_file file;
+  file.fd = file_descriptor(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | open_flags, 0644));
+  if (file.fd.is_open()) {
+    file.made = true;
+    return file;
+  }
+  if (errno != EEXIST) return file;
+  file.fd = file_descriptor(::open(path.constData(), O_RDWR | open_flags));
+  if (!file.fd.is_open() && (errno == EACCES || errno == EPERM || errno == EROFS))
+    file.fd = file_descriptor(::open(path.constData(), O_RDONLY | open_flags));
+  // Every game lets go by removing the file it made: that is no reason to lock anything else.
+  if (!file.fd.is_open() && errno == ENOENT) {
+    file.gone = true;
+    return file;
   }
   struct stat st {};
-  if (!fd.is_open() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return fd;
+  if (file.fd.is_open() && (::fstat(file.fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) file.fd.reset();
+  return file;
 }
 
 // Still the file under that name: a holder that made it removes it before letting go.
@@ -83,8 +88,12 @@ table_lock table_lock::take(const QString& table_path, int wait_ms) {
   waited.start();
   qint64 looked_at_holder = -1000;
   for (;;) {
-    bool made = false;
-    file_descriptor fd = open_lock_file(path, made);
+    lock_file file = open_lock_file(path);
+    if (file.gone) {
+      if (waited.elapsed() >= wait_ms) return lock;
+      continue;
+    }
+    file_descriptor fd = std::move(file.fd);
     const bool on_file = fd.is_open();
     if (!on_file) fd = file_descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.is_open()) return lock;
@@ -101,7 +110,7 @@ table_lock table_lock::take(const QString& table_path, int wait_ms) {
     }
     if (on_file && !still_named(fd.get(), path)) continue;
     lock.fd_ = std::move(fd);
-    if (made) lock.made_ = table_path + QStringLiteral(".lock");
+    if (file.made) lock.made_ = table_path + QStringLiteral(".lock");
     return lock;
   }
 }

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "records/place_search.h"
 #include "records/table_file.h"
 #include "records/table_format.h"
+#include "records/table_lock.h"
 #include "records/winners_file.h"
 
 namespace zanbo {
@@ -285,6 +287,31 @@ TEST_F(WinnersFile, NoTwoGamesHoldTheLockAtOnceWhileItsFileComesAndGoes) {
     ASSERT_TRUE(p->waitForFinished(60000));
     EXPECT_EQ(p->exitCode(), 0) << "4: two holders at once; 1: the lock could not be had";
   }
+}
+
+// A lock file that its holder removes just as this game finds it there (with_shim.sh preloads the
+// library that removes it): the game locks a lock file made anew, the one the next game waits for,
+// not something of its own that lets two games write the table at once.
+TEST(VanishingLockFile, AGameLocksWhatTheNextGameWaitsFor) {
+  const auto vanished = reinterpret_cast<int (*)()>(::dlsym(RTLD_DEFAULT, "zanbo_lock_files_vanished"));
+  if (vanished == nullptr) GTEST_SKIP() << "run through with_shim.sh";
+  QTemporaryDir dir;
+  const QString table = dir.filePath(QStringLiteral("winzanbo.tbl")), lock = table + QStringLiteral(".lock");
+  ASSERT_TRUE(put_file(lock, ""));
+
+  {
+    const table_lock first = table_lock::take(table);
+    ASSERT_EQ(vanished(), 1) << "the lock file was not removed between the two looks";
+    ASSERT_TRUE(first.held());
+    EXPECT_TRUE(QFileInfo::exists(lock)) << "held without a lock file under the name";
+    QElapsedTimer waited;
+    waited.start();
+    const table_lock second = table_lock::take(table, 300);
+    EXPECT_FALSE(second.held()) << "two games hold the table at once";
+    EXPECT_GE(waited.elapsed(), 300) << "the second game did not wait for the first";
+  }
+  EXPECT_FALSE(QFileInfo::exists(lock)) << "the lock file made anew is removed on letting go";
+  EXPECT_TRUE(table_lock::take(table, 0).held()) << "free again once the first lets go";
 }
 
 TEST_F(WinnersFile, WhereNoLockFileCanBeMadeTheTableFailsAsItAlwaysDid) {
