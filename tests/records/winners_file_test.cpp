@@ -136,6 +136,29 @@ TEST_F(WinnersFile, TwoGamesEndingInEitherOrderKeepBothEntries) {
   }
 }
 
+// Game-end helpers run at once, one per argument list; each must end by itself with status 0.
+class helpers_at_once {
+ public:
+  explicit helpers_at_once(const std::vector<QStringList>& arguments) {
+    for (const QStringList& a : arguments) {
+      auto p = std::make_unique<QProcess>();
+      p->setProcessChannelMode(QProcess::ForwardedChannels);
+      p->start(game_ends_helper(), a);
+      EXPECT_TRUE(p->waitForStarted());
+      running_.push_back(std::move(p));
+    }
+  }
+  void expect_all_ended_well(int ms, const char* what = "") {
+    for (auto& p : running_) {
+      EXPECT_TRUE(p->waitForFinished(ms)) << "a helper still runs";
+      EXPECT_EQ(p->exitCode(), 0) << what;
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<QProcess>> running_;
+};
+
 TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
   // Four games of three game ends each, all at once, on a table of three old entries: the twelve new
   // ones fill places 1 to 12 and the old ones, moved down, fill the rest.
@@ -144,20 +167,12 @@ TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     QFile::remove(path() + QStringLiteral(".go"));
     ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
-    std::vector<std::unique_ptr<QProcess>> running;
-    for (int n = 0; n < games; ++n) {
-      auto p = std::make_unique<QProcess>();
-      p->setProcessChannelMode(QProcess::ForwardedChannels);
-      p->start(game_ends_helper(),
-               {path(), QStringLiteral("game%1-").arg(n), QString::number(1000 + 10 * n), QString::number(ends)});
-      ASSERT_TRUE(p->waitForStarted());
-      running.push_back(std::move(p));
-    }
+    std::vector<QStringList> arguments;
+    for (int n = 0; n < games; ++n)
+      arguments.push_back({path(), QStringLiteral("game%1-").arg(n), QString::number(1000 + 10 * n), QString::number(ends)});
+    helpers_at_once running(arguments);
     ASSERT_TRUE(put_file(path() + QStringLiteral(".go"), "go"));
-    for (auto& p : running) {
-      ASSERT_TRUE(p->waitForFinished(30000));
-      EXPECT_EQ(p->exitCode(), 0);
-    }
+    running.expect_all_ended_well(30000);
     const QByteArray now = file_bytes(path());
     const winners_list entries = parse_table(now);
     for (int n = 0; n < games; ++n) {
@@ -250,19 +265,12 @@ TEST_F(WinnersFile, FourteenGamesEndingUnderALiveHolderAllLand) {
   constexpr int games = 14;
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   lock_holder other(path(), 1500);
-  std::vector<std::unique_ptr<QProcess>> running;
-  for (int n = 0; n < games; ++n) {
-    auto p = std::make_unique<QProcess>();
-    p->setProcessChannelMode(QProcess::ForwardedChannels);
-    p->start(game_ends_helper(), {path(), QStringLiteral("g%1-").arg(n), QString::number(1000 + n), QStringLiteral("1")});
-    ASSERT_TRUE(p->waitForStarted());
-    running.push_back(std::move(p));
-  }
+  std::vector<QStringList> arguments;
+  for (int n = 0; n < games; ++n)
+    arguments.push_back({path(), QStringLiteral("g%1-").arg(n), QString::number(1000 + n), QStringLiteral("1")});
+  helpers_at_once running(arguments);
   ASSERT_TRUE(put_file(path() + QStringLiteral(".go"), "go"));
-  for (auto& p : running) {
-    ASSERT_TRUE(p->waitForFinished(30000));
-    EXPECT_EQ(p->exitCode(), 0);
-  }
+  running.expect_all_ended_well(30000);
   const winners_list entries = parse_table(file_bytes(path()));
   for (int n = 0; n < games; ++n) {
     EXPECT_EQ(entries[games - 1 - n].points, 1000 + n);
@@ -275,18 +283,8 @@ TEST_F(WinnersFile, FourteenGamesEndingUnderALiveHolderAllLand) {
 // can: however their steps interleave, never two hold the table at once.
 TEST_F(WinnersFile, NoTwoGamesHoldTheLockAtOnceWhileItsFileComesAndGoes) {
   constexpr int games = 8;
-  std::vector<std::unique_ptr<QProcess>> running;
-  for (int n = 0; n < games; ++n) {
-    auto p = std::make_unique<QProcess>();
-    p->setProcessChannelMode(QProcess::ForwardedChannels);
-    p->start(game_ends_helper(), {QStringLiteral("--exclusive"), path(), QStringLiteral("3000")});
-    ASSERT_TRUE(p->waitForStarted());
-    running.push_back(std::move(p));
-  }
-  for (auto& p : running) {
-    ASSERT_TRUE(p->waitForFinished(60000));
-    EXPECT_EQ(p->exitCode(), 0) << "4: two holders at once; 1: the lock could not be had";
-  }
+  helpers_at_once running(std::vector<QStringList>(games, {QStringLiteral("--exclusive"), path(), QStringLiteral("3000")}));
+  running.expect_all_ended_well(60000, "4: two holders at once; 1: the lock could not be had");
 }
 
 // A lock file that its holder removes just as this game finds it there (with_shim.sh preloads the
