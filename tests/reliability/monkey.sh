@@ -169,6 +169,8 @@ dialog_changed() { scan; [ "$dialog" != "$closing" ]; }
 for _ in $(seq 20); do
   dialog_open || break
   closing=$dialog
+  # A help viewer that opened late may have taken the keyboard: Return is for the dialog.
+  w=$(window_named "$pid" "$closing") && x windowfocus --sync "$w" 2>/dev/null
   x key Return
   await dialog_changed || fail "Return did not close «$closing»"
 done
