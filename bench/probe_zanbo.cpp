@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     }
     if (mode.what == probe_mode::clock) {
       ticks.reserve(std::size_t(mode.seconds) * 12 + 16);
-      QObject::connect(&form.timer(), &QTimer::timeout, &form,
+      QObject::connect(&form.timer(), &zanbo::sleeping_timer::timeout, &form,
                        [&, k] { ticks.push_back({steady::now(), form.cell(k)->sprite()}); });
       QTimer::singleShot(mode.seconds * 1000, &form, [&] {
         report_clock(ticks);
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
       return;
     }
     // Idle: let start-up settle, then count the CPU time over the measured span.
-    QObject::connect(&form.timer(), &QTimer::timeout, &form, [&, k, last = -1]() mutable {
+    QObject::connect(&form.timer(), &zanbo::sleeping_timer::timeout, &form, [&, k, last = -1]() mutable {
       const int s = form.cell(k)->sprite();
       if (last >= 0 && s != last) ++blink_steps;
       last = s;

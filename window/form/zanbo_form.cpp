@@ -69,9 +69,7 @@ zanbo_form::zanbo_form(QWidget* parent)
   add_keys();
   // Last of the building: the typeface is chosen on a second thread while the rest is made.
   set_label_fonts();
-  Timer1.setTimerType(Qt::PreciseTimer);
-  Timer1.setInterval(100);
-  connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
+  connect(&Timer1, &sleeping_timer::timeout, this, &zanbo_form::Timer1_Timer);
   Form_Load();
   Timer1.start();
 }
@@ -237,6 +235,7 @@ void zanbo_form::closeEvent(QCloseEvent* event) {
 
 void zanbo_form::field_MouseDown(int Index) {
   game_.field_MouseDown(static_cast<int16>(Index));
+  Timer1.wake();
   run_game_end();
 }
 
@@ -257,6 +256,7 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
+  Timer1.wake();
   run_game_end();
 }
 

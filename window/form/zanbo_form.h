@@ -2,13 +2,13 @@
 // The main window: owns the running game, shows what the rules tell it, owns the clock.
 #include <QMainWindow>
 #include <QPoint>
-#include <QTimer>
 #include <array>
 #include <memory>
 #include <optional>
 
 #include "records/winners_store.h"
 #include "rules/game.h"
+#include "window/form/sleeping_timer.h"
 
 class QAction;
 class QLabel;
@@ -61,7 +61,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   QAction* game_action(int i) const { return game_menu_[i]; }
   QAction* param_action(int i) const { return param_menu_[i]; }
   QAction* help_action(int i) const { return help_menu_[i]; }
-  QTimer& timer() { return Timer1; }
+  sleeping_timer& timer() { return Timer1; }
   int cursor_cell() const { return cursor_; }
   // The frame position that will be written at exit, in twips.
   QPoint position_twips() const;
@@ -106,7 +106,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   game game_{*this, draws_};
   winners_store winners_;
   std::unique_ptr<sound_player> sound_;
-  QTimer Timer1;
+  sleeping_timer Timer1{game_, this, [this] { return window_enabled(); }};
 
   QLabel* label1_ = nullptr;
   std::array<QLabel*, 2> player_label_{};
