@@ -16,6 +16,7 @@
 #include "window/form/program_title.h"
 #include "window/form/spare_descriptors.h"
 #include "window/game_end/game_end.h"
+#include "window/game_end/pending_entry.h"
 #include "window/game_end/playername_form.h"
 #include "records/settings_file.h"
 #include "window/form/board_widget.h"
@@ -63,6 +64,7 @@ zanbo_form::zanbo_form(QWidget* parent)
                               Qt::WindowCloseButtonHint) {
   setWindowTitle(QString::fromUtf16(program_title));
   setWindowIcon(window_icon());
+  pending_ = std::make_unique<pending_entry>(winners_);
   build_controls();
   build_menus();
   sound_ = std::make_unique<sound_player>();
@@ -74,6 +76,8 @@ zanbo_form::zanbo_form(QWidget* parent)
   connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
   Form_Load();
   Timer1.start();
+  // An entry that lands after its game end may have raised the record.
+  connect(pending_.get(), &pending_entry::settled, this, [this] { follow_record(winners_.record()); });
 }
 
 zanbo_form::~zanbo_form() = default;
@@ -270,7 +274,7 @@ void zanbo_form::param_menu_Click(int Index) {
       if (game_.show_next()) board_->previews_shown();
       break;
     case 3:
-      follow_record(show_current_table(this, winners_));
+      follow_record(show_current_table(this, winners_, *pending_));
       break;
     default:
       break;
@@ -353,7 +357,7 @@ void zanbo_form::game_ended(int16 score) {
 
 void zanbo_form::run_game_end() {
   if (!std::exchange(game_end_due_, false) || unloaded_) return;
-  const game_end_result end = finish_game(this, winners_, end_score_);
+  const game_end_result end = finish_game(this, winners_, *pending_, end_score_);
   follow_record(end.record);
   board_->game_end_done(end.place);
 }

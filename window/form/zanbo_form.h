@@ -17,6 +17,7 @@ class QMenu;
 namespace zanbo {
 
 class board_widget;
+class pending_entry;
 class picture_cell;
 class sound_player;
 class window_place;
@@ -105,6 +106,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   form_draws draws_;
   game game_{*this, draws_};
   winners_store winners_;
+  std::unique_ptr<pending_entry> pending_;  // an entry the table's lock holds back, tried again
   std::unique_ptr<sound_player> sound_;
   QTimer Timer1;
 
