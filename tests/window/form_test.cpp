@@ -8,7 +8,7 @@
 
 #include "form_fixture.h"
 #include "window/form/client_area.h"
-#include "window/form/twips.h"
+#include "window/toolkit/twips.h"
 #include "window/form/window_place.h"
 
 namespace zanbo::testing {

@@ -8,7 +8,7 @@
 
 #include "form_fixture.h"
 #include "records/table_format.h"
-#include "window/form/session_end.h"
+#include "window/process/session_end.h"
 
 namespace zanbo::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "window/app/file_names.h"
-#include "window/form/dialog_font.h"
+#include "common/file_names.h"
+#include "window/toolkit/dialog_font.h"
 #include "window/form/program_title.h"
 #include "window/presentation/help_viewer.h"
 #include "window/version.h"

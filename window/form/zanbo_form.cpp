@@ -11,10 +11,10 @@
 #include <QShortcut>
 #include <QTime>
 
-#include "window/app/file_names.h"
-#include "window/form/dialog_font.h"
+#include "common/file_names.h"
+#include "window/toolkit/dialog_font.h"
 #include "window/form/program_title.h"
-#include "window/form/spare_descriptors.h"
+#include "window/process/spare_descriptors.h"
 #include "window/game_end/game_end.h"
 #include "window/game_end/playername_form.h"
 #include "records/settings_file.h"
@@ -27,6 +27,7 @@
 #include "window/form/window_place.h"
 #include "window/presentation/help_viewer.h"
 #include "window/presentation/sound_player.h"
+#include "common/app_icon.h"
 #include "window/presentation/sprites.h"
 
 namespace zanbo {

@@ -6,9 +6,9 @@
 #include <QValidator>
 
 #include "records/ansi_names.h"
-#include "window/form/dialog_font.h"
-#include "window/form/window_decorations.h"
-#include "window/form/twips.h"
+#include "window/toolkit/dialog_font.h"
+#include "window/toolkit/window_decorations.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 

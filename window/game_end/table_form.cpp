@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "rules/number_text.h"
-#include "window/form/dialog_font.h"
-#include "window/form/window_decorations.h"
-#include "window/form/twips.h"
+#include "window/toolkit/dialog_font.h"
+#include "window/toolkit/window_decorations.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 
