@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "rules/number_text.h"
+#include "texts/window_texts.h"
 #include "window/toolkit/dialog_font.h"
 #include "window/toolkit/window_decorations.h"
 #include "window/toolkit/twips.h"
@@ -101,7 +102,7 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
     return true;
   }();
   (void)factory_installed;
-  setWindowTitle(QStringLiteral("Таблица победителей"));
+  setWindowTitle(QString::fromUtf8(texts::table_caption));
   setModal(true);
   ask_for_title_bar_only(this);
   setFixedSize(px(4290), px(6270));
