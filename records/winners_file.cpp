@@ -3,24 +3,27 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "files/regular_file.h"
 #include "records/table_file.h"
 #include "records/whole_file.h"
+#include "texts/winners_texts.h"
 
 namespace zanbo {
 
 namespace {
 
+QByteArray with_cause(const char* text, int error) {
+  return QString::fromUtf8(text).arg(QString::fromUtf8(error_text(error))).toUtf8();
+}
+
 QByteArray lock_refusal_text(const table_lock& lock) {
-  if (lock.refused() == table_lock::refusal::impossible)
-    return "таблицу не удалось запереть: " + error_text(lock.error());
-  return "таблицу держит другая игра";
+  if (lock.refused() == table_lock::refusal::impossible) return with_cause(texts::table_not_lockable, lock.error());
+  return texts::table_held;
 }
 
 QByteArray unread_text(const table_read& now) {
   // A descriptor that could not be had is no fault of the file's.
-  if (now.error == EMFILE || now.error == ENFILE) return "файл таблицы не прочитан: " + error_text(now.error);
-  return "файл таблицы не прочитан целиком";
+  if (now.error == EMFILE || now.error == ENFILE) return with_cause(texts::table_not_read, now.error);
+  return texts::table_not_read_whole;
 }
 
 }  // namespace
@@ -46,7 +49,7 @@ QByteArray winners_file::step(winners_table& table, int wait_ms) {
   next.winners_dirty = changed;
   const bool tried = changed && held_back.isEmpty();
   const bool written = tried && save_winners(path_, next);
-  if (tried && !written) held_back = "запись не удалась";
+  if (tried && !written) held_back = texts::table_not_written;
   using outcome = own_entries::write_outcome;
   entries_.settle(written ? outcome::written : tried ? outcome::uncertain : outcome::untouched);
   if (written) {
@@ -78,11 +81,13 @@ int winners_file::refresh(winners_table& table, int wait_ms) {
 bool winners_file::save(winners_table& table, int wait_ms) {
   if (!table.winners_dirty && !entries_.anything_waits()) return true;
   QByteArray why = step(table, wait_ms);
-  if (why.isEmpty()) why = "запись не удалась";
+  if (why.isEmpty()) why = texts::table_not_written;
   const std::vector<own_entries::waiting_entry> lost = entries_.waiting();
   for (const own_entries::waiting_entry& e : lost) {
-    std::fprintf(stderr, "winzanbo: новая запись таблицы победителей не сохранена в %s: %s (имя «%s», результат %d)\n",
-                 native_path(path_).constData(), why.constData(), e.name.trimmed().toUtf8().constData(), e.points);
+    const QString line = QString::fromUtf8(texts::entry_not_saved)
+                             .arg(path_, QString::fromUtf8(why), e.name.trimmed(),
+                                  QString::number(e.points));
+    std::fputs(line.toUtf8().constData(), stderr);
   }
   return lost.empty() && !table.winners_dirty;
 }

@@ -1,6 +1,7 @@
 #include "window/game_end/pending_entry.h"
 
 #include "records/winners_store.h"
+#include "texts/window_texts.h"
 
 namespace zanbo {
 
@@ -22,10 +23,9 @@ void pending_entry::retry() {
 
 QString waiting_notice(const winners_store& winners) {
   if (!winners.entry_waits()) return {};
-  const QString why = QString::fromUtf8(winners.held_back());
-  return QStringLiteral("Запись ещё не сохранена: %1. ").arg(why) +
-         (winners.waits_for_the_lock() ? QStringLiteral("Она будет сохранена, как только таблица освободится.")
-                                       : QStringLiteral("Игра попробует сохранить её снова при выходе."));
+  const char* when = winners.waits_for_the_lock() ? texts::entry_waits_for_the_lock : texts::entry_waits_for_the_exit;
+  return QString::fromUtf8(texts::entry_waits).arg(QString::fromUtf8(winners.held_back())) + u' ' +
+         QString::fromUtf8(when);
 }
 
 }  // namespace zanbo
