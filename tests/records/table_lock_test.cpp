@@ -6,7 +6,6 @@
 // tests that set ZANBO_OTHER_PLAYERS, as root.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "fixture.h"
 #include "records/table_format.h"
 #include "records/table_lock.h"
+#include "tests/support/lock_holder_process.h"
 
 namespace zanbo {
 namespace {
@@ -30,6 +30,8 @@ namespace {
 using test::file_bytes;
 using test::fixture;
 using test::put_file;
+using holder = test::lock_holder_process;
+using test::flock_on;
 
 constexpr uid_t other_player = 65534, third_player = 65533;
 
@@ -88,33 +90,6 @@ QByteArray try_lock(const QString& helper, uid_t uid, const QString& table) {
   QByteArray said;
   EXPECT_EQ(run(as_player(uid, "022", {helper, QStringLiteral("--try"), table}), &said), 0);
   return said;
-}
-
-// A process that holds a lock until the test ends it; it says "locked" once it does. It leads a
-// process group of its own (flock(1) runs its command as a child), which ends with it.
-class holder {
- public:
-  explicit holder(const QStringList& line) {
-    p_.setChildProcessModifier([] { ::setpgid(0, 0); });
-    p_.start(line.first(), line.mid(1));
-    EXPECT_TRUE(p_.waitForReadyRead(10000)) << "the holder did not start: " << line.join(u' ').toStdString();
-    EXPECT_EQ(p_.readLine().trimmed(), "locked");
-  }
-  ~holder() { end(); }
-  void end() {
-    if (p_.state() == QProcess::NotRunning) return;
-    ::kill(-static_cast<pid_t>(p_.processId()), SIGKILL);
-    p_.waitForFinished(10000);
-  }
-
- private:
-  QProcess p_;
-};
-
-// flock(1) holding `object`, as anyone who can read the folder may: `flock winzanbo.tbl.lock sleep`.
-QStringList flock_on(const QString& object) {
-  return {QStringLiteral("flock"), object, QStringLiteral("sh"), QStringLiteral("-c"),
-          QStringLiteral("echo locked; exec sleep 60")};
 }
 
 using table_lock_test = shared_folder;
