@@ -230,6 +230,7 @@ TEST_F(live_holder, the_game_goes_on_and_the_entry_lands_once_the_lock_is_free) 
         other.end();
         EXPECT_TRUE(QTest::qWaitFor([&] { return line->isHidden(); }, 5000)) << "the table still says it waits";
         description_after = table->accessibleDescription();
+        EXPECT_EQ(f.state().record(), 900) << "the record rose before the game end's dialogs closed";
         table->close();
       },
   });

@@ -40,8 +40,11 @@ zanbo_form::zanbo_form(QWidget* parent)
   connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
   Form_Load();
   Timer1.start();
-  // An entry that lands after its game end may have raised the record.
-  connect(pending_.get(), &pending_entry::settled, this, [this] { follow_record(winners_.record()); });
+  // An entry that lands later may have raised the record; during the game end's dialogs the record
+  // rises only once they have closed.
+  connect(pending_.get(), &pending_entry::settled, this, [this] {
+    if (!in_game_end_) follow_record(winners_.record());
+  });
 }
 
 zanbo_form::~zanbo_form() = default;
@@ -178,7 +181,9 @@ void zanbo_form::game_ended(int16 score) {
 
 void zanbo_form::run_game_end() {
   if (!std::exchange(game_end_due_, false) || unloaded_) return;
+  in_game_end_ = true;
   const game_end_result end = finish_game(this, winners_, *pending_, end_score_);
+  in_game_end_ = false;
   follow_record(end.record);
   controls_.board->game_end_done(end.place);
 }
