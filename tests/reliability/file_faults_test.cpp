@@ -555,6 +555,23 @@ TEST_F(read_errors, an_entry_waits_until_the_table_is_read_whole) {
   }
 }
 
+// The table read whole at start-up fails at its first byte later: counted as read, it would have the
+// entry written over fifteen places never read. It is left as it was, and the exit says why.
+TEST_F(read_errors, a_table_that_fails_at_its_first_byte_is_never_written_over) {
+  const QString tbl = path("winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  zanbo_form& f = open_form();
+  ASSERT_FALSE(f.winners().winners_dirty);
+  fail_reads_from(0, -1);
+  ::testing::internal::CaptureStderr();
+  end_game_with_name(f, st(), 1000, QStringLiteral("Ждёт"));
+  timed_exit(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  fail_reads_from(-1, -1);
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written over a table never read";
+  EXPECT_NE(said.find("не прочитан целиком"), std::string::npos) << said;
+}
+
 // ---- a full disk ----
 
 // The working folder is the root of a 256 KiB tmpfs that full_tmpfs.sh mounted.
