@@ -7,7 +7,7 @@
 
 #include "records/settings_file.h"
 #include "records/table_format.h"
-#include "records/whole_file.h"
+#include "files/file_start_copy.h"
 #include "window/app/file_names.h"
 #include "window/presentation/sprites.h"
 #include "window/version.h"

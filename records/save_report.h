@@ -1,0 +1,12 @@
+#pragma once
+// The one place where a file that was not saved is said on stderr.
+#include <QByteArray>
+#include <QString>
+
+namespace zanbo {
+
+// "winzanbo: PATH не сохранён: WHY", once for each file and cause: each step of a game end tries
+// again, and the same failure of the same file is said only the first time.
+void report_not_saved(const QString& path, const QByteArray& why);
+
+}  // namespace zanbo
