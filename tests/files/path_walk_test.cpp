@@ -15,13 +15,7 @@
 namespace zanbo {
 namespace {
 
-using test::bytes_of;
-using test::files_fixture;
-using test::link_text;
-using test::make_link;
-using test::other_user;
-using test::put;
-using test::teammate;
+using namespace test;
 
 using path_walk = files_fixture;
 

@@ -16,14 +16,7 @@
 namespace zanbo {
 namespace {
 
-using test::bytes_of;
-using test::files_fixture;
-using test::link_text;
-using test::make_link;
-using test::names_in;
-using test::native;
-using test::other_user;
-using test::put;
+using namespace test;
 
 const QByteArray new_bytes = "[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 15\r\nStartY = 30\r\n";
 

@@ -33,12 +33,6 @@ mode_t mode_of(int flags, va_list args) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
-template <typename F>
-int open_at(const char* symbol, int folder, const char* name, int flags, mode_t mode) {
-  static const auto next = real<F>(symbol);
-  if (fails("posix/io/oc/open")) return -1;
-  return next(folder, name, flags, mode);
-}
 
 }  // namespace
 
@@ -47,16 +41,13 @@ extern "C" int openat(int folder, const char* name, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = mode_of(flags, args);
   va_end(args);
-  return open_at<int (*)(int, const char*, int, mode_t)>("openat", folder, name, flags, mode);
+  static const auto next = real<int (*)(int, const char*, int, mode_t)>("openat");
+  if (fails("posix/io/oc/open")) return -1;
+  return next(folder, name, flags, mode);
 }
 
-extern "C" int openat64(int folder, const char* name, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = mode_of(flags, args);
-  va_end(args);
-  return open_at<int (*)(int, const char*, int, mode_t)>("openat64", folder, name, flags, mode);
-}
+// The same call under its large-file name.
+extern "C" int openat64(int folder, const char* name, int flags, ...) __attribute__((alias("openat")));
 
 extern "C" int renameat(int from_folder, const char* from, int to_folder, const char* to) {
   static const auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
