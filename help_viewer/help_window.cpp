@@ -20,7 +20,7 @@
 #include "help_viewer/help_page.h"
 #include "files/path_walk.h"
 #include "files/regular_file.h"
-#include "window/presentation/sprites.h"
+#include "common/app_icon.h"
 
 namespace zanbo {
 namespace {
