@@ -1,7 +1,6 @@
 #include "records/file_save.h"
 
 #include "files/whole_file.h"
-#include "records/file_texts.h"
 #include "records/save_report.h"
 
 namespace zanbo {

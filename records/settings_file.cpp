@@ -10,8 +10,8 @@
 #include "files/path_walk.h"
 #include "files/regular_file.h"
 #include "records/file_save.h"
-#include "records/file_texts.h"
 #include "records/save_report.h"
+#include "texts/file_texts.h"
 
 namespace zanbo {
 
@@ -54,7 +54,7 @@ settings read_settings(const QString& path) {
 bool write_settings(const QString& path, bool sound_on, bool show_next, int x_twips, int y_twips) {
   const std::optional<file_id> id = id_of(path);
   if (id && unread_files().count(*id) != 0) {
-    report_not_saved(path, unread_at_start_text);
+    report_not_saved(path, texts::unread_at_start);
     return false;
   }
   return save_file(path, settings_bytes(sound_on, show_next, x_twips, y_twips));
