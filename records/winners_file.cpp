@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "records/table_file.h"
-#include "records/whole_file.h"
+#include "records/save_report.h"
 #include "texts/winners_texts.h"
 
 namespace zanbo {
