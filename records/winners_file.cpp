@@ -51,7 +51,8 @@ QByteArray winners_file::step(winners_table& table, int wait_ms) {
   const bool written = tried && save_winners(path_, next);
   if (tried && !written) held_back = texts::table_not_written;
   using outcome = own_entries::write_outcome;
-  entries_.settle(written ? outcome::written : tried ? outcome::uncertain : outcome::untouched);
+  // Nothing to write is as good as written: an entry that found no place waits for nothing.
+  entries_.settle(written || !changed ? outcome::written : tried ? outcome::uncertain : outcome::untouched);
   if (written) {
     next.winners_dirty = false;
     read_ = next;

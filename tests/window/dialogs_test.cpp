@@ -128,11 +128,14 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
       [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Таблица победителей"));
         EXPECT_TRUE(red_rows(w).empty());
+        EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("waiting_label"))->isHidden()) << "no entry waits";
+        EXPECT_EQ(w->accessibleDescription(), QString());
         press(w, Qt::Key_Return);
       },
   });
   finish();
   EXPECT_EQ(script.seen(), 2);
+  EXPECT_FALSE(store.entry_waits());
   EXPECT_FALSE(table.winners_dirty);
   EXPECT_EQ(store.new_entry(), -1);
   EXPECT_EQ(g.record(), 0);
