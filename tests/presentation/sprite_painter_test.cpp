@@ -251,9 +251,9 @@ TEST(SpritePainter, MarksKeepTheHighlight) {
     EXPECT_EQ(paint_sprite(c.sprite, 1, colour_marks::on).at(c.x, c.y), c.spot) << "sprite " << c.sprite;
 }
 
-TEST(SpritePainter, EachBallCarriesItsColoursShapeCentredAndToItsSize) {
+TEST(SpritePainter, EachBallCarriesItsColoursShapeInItsPlaceAndToItsSize) {
   // Pixels the mark changes strongly lie on its colour's shape, grown by half a device pixel for the
-  // smoothed edge; the pixels wholly inside the shape are changed (all but those under the highlight).
+  // smoothed edge; every pixel wholly inside the shape is changed.
   for (double scale : {1.0, 2.0, 3.0}) {
     for (int sprite = 1; sprite < sprite_count; ++sprite) {
       const rgb_image plain = paint_sprite(sprite, scale),
@@ -275,14 +275,36 @@ TEST(SpritePainter, EachBallCarriesItsColoursShapeCentredAndToItsSize) {
       }
       EXPECT_EQ(stray, 0) << "sprite " << sprite << " scale " << scale;
       EXPECT_GT(inside, 0) << "sprite " << sprite << " scale " << scale;
-      EXPECT_LE(unchanged_inside, inside / 4) << "sprite " << sprite << " scale " << scale;
+      EXPECT_EQ(unchanged_inside, 0) << "sprite " << sprite << " scale " << scale;
     }
   }
 }
 
+TEST(colour_marks, never_under_the_highlight) {
+  // The pixels a mark touches, its smoothed edge included, lie beyond the highlight's reach, and the
+  // highlight is where the painter says it is: its own colour at its centre.
+  for (double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    for (int sprite = 1; sprite < sprite_count; ++sprite) {
+      const rgb_image plain = paint_sprite(sprite, scale), marked = paint_sprite(sprite, scale, colour_marks::on);
+      const highlight_spot spot = highlight_of(sprite);
+      int under = 0;
+      for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+          under += plain.at(x, y) != marked.at(x, y) &&
+                   std::hypot((x + 0.5) / scale - 20.5 + spot.left, (y + 0.5) / scale - 20.5 + spot.up) < spot.radius;
+      EXPECT_EQ(under, 0) << "sprite " << sprite << " scale " << scale;
+      const auto centre = [scale](double logical) { return static_cast<int>(std::floor(logical * scale)); };
+      EXPECT_EQ(marked.at(centre(20.5 - spot.left), centre(20.5 - spot.up)),
+                ball_highlight_colour(colour_of_sprite(sprite)))
+          << "sprite " << sprite << " scale " << scale;
+    }
+  }
+  EXPECT_EQ(highlight_of(0).radius, 0);
+}
+
 TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
   // Across the upright bar of the yellow ball, through its middle: ball, a blended pixel or two, the
-  // dark mark, and back, at every scale.
+  // black mark, and back, at every scale.
   for (double scale : {1.0, 2.0, 3.0, 4.0}) {
     const rgb_image plain = paint_sprite(yellow, scale),
                     marked = paint_sprite(yellow, scale, colour_marks::on);
@@ -299,7 +321,7 @@ TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
     }
     EXPECT_GE(blended, 1) << scale;
     EXPECT_LE(blended, 4) << scale;
-    EXPECT_NEAR(dark + blended, 0.28 * 15.5 * scale, 2.5) << scale;
+    EXPECT_NEAR(dark + blended, 0.24 * 15.5 * scale, 2.5) << scale;
   }
 }
 
@@ -309,7 +331,7 @@ TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
     const char* words;
   } names[] = {
       {mark_shape::plus, "прямой крестик"},         {mark_shape::triangle, "треугольник"},
-      {mark_shape::cross, "косой крестик"},         {mark_shape::frame, "пустой квадрат"},
+      {mark_shape::cross, "косой крестик"},         {mark_shape::slash, "косая черта"},
       {mark_shape::bar_across, "поперечная черта"}, {mark_shape::ring, "кольцо"},
       {mark_shape::bar_upright, "стоячая черта"},
   };
@@ -325,8 +347,9 @@ TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
     const std::string row = help.substr(at, help.find("</tr>", at) - at);
     for (const auto& n : names)
       EXPECT_EQ(row.find(n.words) != std::string::npos, n.shape == mark_of(c)) << row << " / " << n.words;
-    const bool light = red(mark_tone(c)) > 128;
-    EXPECT_NE(row.find(light ? "светл" : "тёмн"), std::string::npos) << row;
+    const bool white = mark_tone(c) == 0xFFFFFF;
+    EXPECT_TRUE(white || mark_tone(c) == 0) << c;
+    EXPECT_NE(row.find(white ? "бел" : "чёрн"), std::string::npos) << row;
   }
 }
 

@@ -5,7 +5,7 @@
 
 namespace zanbo {
 
-enum class mark_shape { none, plus, triangle, cross, frame, bar_across, ring, bar_upright };
+enum class mark_shape { none, plus, triangle, cross, slash, bar_across, ring, bar_upright };
 
 // The mark of colour 1..7; none for anything else.
 mark_shape mark_of(int colour);
