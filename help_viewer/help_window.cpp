@@ -19,7 +19,7 @@
 #include "help_viewer/help_image.h"
 #include "help_viewer/help_page.h"
 #include "files/regular_file.h"
-#include "window/presentation/sprites.h"
+#include "common/app_icon.h"
 
 namespace zanbo {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "form_fixture.h"
 #include "window/form/client_area.h"
-#include "window/form/twips.h"
+#include "window/toolkit/twips.h"
 #include "window/form/window_place.h"
 
 namespace zanbo::testing {
@@ -62,10 +62,10 @@ TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) 
   }
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
   EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 0"));
-  EXPECT_TRUE(f.game_action(1)->isEnabled());
-  EXPECT_FALSE(f.game_action(2)->isEnabled());
-  EXPECT_TRUE(f.param_action(0)->isChecked());
-  EXPECT_TRUE(f.param_action(1)->isChecked());
+  EXPECT_TRUE(f.game_action(game_item::finish)->isEnabled());
+  EXPECT_FALSE(f.game_action(game_item::undo)->isEnabled());
+  EXPECT_TRUE(f.param_action(param_item::sound)->isChecked());
+  EXPECT_TRUE(f.param_action(param_item::show_next)->isChecked());
   ASSERT_TRUE(QFile::exists(path("winzanbo.tbl")));
   EXPECT_EQ(QFile(path("winzanbo.tbl")).size(), 0);
   EXPECT_EQ(f.cell(10)->geometry(), QRect(cell_left(10), cell_top(10), cell_side, cell_side));
@@ -91,8 +91,8 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
     EXPECT_FALSE(f.preview(i)->isVisible());
     EXPECT_GE(f.preview(i)->sprite(), 1);  // still filled while hidden
   }
-  EXPECT_FALSE(f.param_action(1)->isChecked());
-  EXPECT_FALSE(f.param_action(0)->isChecked());
+  EXPECT_FALSE(f.param_action(param_item::show_next)->isChecked());
+  EXPECT_FALSE(f.param_action(param_item::sound)->isChecked());
   EXPECT_EQ(g().sound_on(), flag_false);
 }
 
@@ -169,7 +169,7 @@ TEST_F(form_test, a_move_that_completes_nothing_brings_three_balls) {
   // A new ball may land on the cell the move left; every cell shows what the board holds.
   for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board()[k]) << k;
   EXPECT_EQ(balls_shown(f), 4);
-  EXPECT_TRUE(f.game_action(2)->isEnabled());
+  EXPECT_TRUE(f.game_action(game_item::undo)->isEnabled());
 }
 
 TEST_F(form_test, a_removal_shows_its_three_frames_on_three_ticks) {
@@ -239,7 +239,7 @@ TEST_F(form_test, new_game_during_a_removal_drops_the_turn_and_its_frames) {
   set_board(blue_row_and_one);
   QTimer::singleShot(20, &f, [&] {
     f.Timer1_Timer();  // medium balls on the row
-    f.game_action(0)->trigger();
+    f.game_action(game_item::new_game)->trigger();
   });
   press(13);
   press(4);
@@ -264,13 +264,13 @@ TEST_F(form_test, finish_during_a_removal_ends_the_game_and_the_removal_plays_ou
       [](QWidget* names) { QTest::keyClick(names, Qt::Key_Return); },
       [](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
   });
-  QTimer::singleShot(20, &f, [&] { f.game_action(1)->trigger(); });
+  QTimer::singleShot(20, &f, [&] { f.game_action(game_item::finish)->trigger(); });
   press(13);
   press(4);
   EXPECT_FALSE(g().turn_waiting());
   EXPECT_EQ(g().game_over(), flag_true);
-  EXPECT_FALSE(f.game_action(1)->isEnabled());
-  EXPECT_FALSE(f.game_action(2)->isEnabled());
+  EXPECT_FALSE(f.game_action(game_item::finish)->isEnabled());
+  EXPECT_FALSE(f.game_action(game_item::undo)->isEnabled());
   EXPECT_EQ(f.winners().winners[0].points, 5);
   for (int i = 0; i < 3; ++i) f.Timer1_Timer();
   EXPECT_EQ(g().removing(), flag_false);
@@ -284,7 +284,7 @@ TEST_F(form_test, exit_during_a_removal_saves_and_ends_the_program) {
   set_board(blue_row_and_one);
   bool unloaded = false;
   QObject::connect(&f, &zanbo_form::unloaded, [&] { unloaded = true; });
-  QTimer::singleShot(20, &f, [&] { f.game_action(4)->trigger(); });
+  QTimer::singleShot(20, &f, [&] { f.game_action(game_item::exit)->trigger(); });
   press(13);
   press(4);
   EXPECT_TRUE(unloaded);

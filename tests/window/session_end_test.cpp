@@ -8,7 +8,7 @@
 
 #include "form_fixture.h"
 #include "records/table_format.h"
-#include "window/form/session_end.h"
+#include "window/process/session_end.h"
 
 namespace zanbo::testing {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(session_end_test, a_signal_with_the_name_dialog_open_keeps_the_entry_blan
       names->findChild<QLineEdit*>()->setText(QStringLiteral("Не успел"));
       ::kill(::getpid(), s.number);
     }});
-    f.game_menu_Click(1);
+    f.game_menu_Click(game_item::finish);
     EXPECT_TRUE(unloaded_);
     EXPECT_EQ(seen, QStringLiteral("Введите имя игрока"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

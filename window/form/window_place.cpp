@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "window/form/twips.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 
