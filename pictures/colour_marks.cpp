@@ -1,36 +1,10 @@
 #include "pictures/colour_marks.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace zanbo {
 namespace {
-
-struct colour_mark {
-  colour which;
-  mark_shape shape;
-};
-
-// Colours that come close under a colour-vision deficiency or in grey, and whose marks have the same
-// tone (red, blue and brown light; green, magenta, cyan and yellow dark), get shapes that overlap little:
-// what tells them apart is where the mark is, not its outline alone.
-constexpr std::array<colour_mark, colours> marks{{
-    {red, mark_shape::plus},
-    {green, mark_shape::triangle},
-    {blue, mark_shape::cross},
-    {magenta, mark_shape::slash},
-    {cyan, mark_shape::bar_across},
-    {brown, mark_shape::ring},
-    {yellow, mark_shape::bar_upright},
-}};
-
-constexpr bool in_colour_order() {
-  for (int i = 0; i < colours; ++i)
-    if (marks[i].which != i + 1) return false;
-  return true;
-}
-static_assert(in_colour_order());
 
 constexpr double stroke = 0.10;  // half the width of the plus, the cross and the ring
 
@@ -58,10 +32,6 @@ double along_falling(double x, double y) { return (x + y) / std::sqrt(2.0); }
 double along_rising(double x, double y) { return (x - y) / std::sqrt(2.0); }
 
 }  // namespace
-
-mark_shape mark_of(int colour) {
-  return colour >= 1 && colour <= colours ? marks[colour - 1].shape : mark_shape::none;
-}
 
 // The highlight lies up and to the left of the centre; each shape keeps clear of it by standing a
 // little down and to the right, and keeps inside the ball's flat middle, where its contrast holds.

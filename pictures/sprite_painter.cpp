@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pictures/colour_marks.h"
+#include "pictures/colour_table.h"
 
 namespace zanbo {
 namespace {
@@ -35,31 +36,6 @@ double smoothstep(double e0, double e1, double x) {
   const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
   return t * t * (3 - 2 * t);
 }
-
-constexpr std::uint32_t dark_mark = 0x000000, light_mark = 0xFFFFFF;
-
-struct ball_colours {
-  colour which;
-  std::uint32_t centre, highlight, mark;
-};
-
-// A mark is dark on the light balls and light on the dark ones.
-constexpr std::array<ball_colours, colours> palette{{
-    {red, 0xF00000, 0xFFB7B7, light_mark},
-    {green, 0x00CA00, 0xB7FFB7, dark_mark},
-    {blue, 0x0000F0, 0xB7B7FF, light_mark},
-    {magenta, 0xF000F0, 0xFFB7FF, dark_mark},
-    {cyan, 0x00F0F0, 0xB7FFFF, dark_mark},
-    {brown, 0x944D37, 0xFFD9CC, light_mark},
-    {yellow, 0xF0F000, 0xFFFFB7, dark_mark},
-}};
-
-constexpr bool in_colour_order() {
-  for (int i = 0; i < colours; ++i)
-    if (palette[i].which != i + 1) return false;
-  return true;
-}
-static_assert(in_colour_order());
 
 // One ball on the tile, in logical (40 x 40) coordinates.
 struct ball_style {
@@ -148,18 +124,6 @@ int sprite_device_side(double scale) {
   return std::max(1, static_cast<int>(std::ceil(sprite_side * scale - 1e-9)));
 }
 
-std::uint32_t ball_centre_colour(int colour) {
-  return colour >= 1 && colour <= colours ? palette[colour - 1].centre : 0;
-}
-
-std::uint32_t ball_highlight_colour(int colour) {
-  return colour >= 1 && colour <= colours ? palette[colour - 1].highlight : 0;
-}
-
-std::uint32_t mark_tone(int colour) {
-  return colour >= 1 && colour <= colours ? palette[colour - 1].mark : 0;
-}
-
 int ball_diameter(int sprite) {
   switch (size_of_sprite(sprite)) {
     case ball_size::large:
@@ -194,18 +158,17 @@ rgb_image paint_sprite(int sprite, double scale, colour_marks marks) {
   const int device_side = sprite_device_side(scale);
   const int d = ball_diameter(sprite);
   if (d == 0) return paint(device_side, scale, nullptr);
-  const int colour = colour_of_sprite(sprite);
+  const colour_facts& colour = *facts_of(colour_of_sprite(sprite));
   const highlight_spot spot = highlight_of(sprite);
-  ball_style style{double(d), spot.left, spot.up, spot.radius, ball_centre_colour(colour),
-                   ball_highlight_colour(colour)};
-  if (marks == colour_marks::on) style.mark = mark_of(colour), style.mark_tone = mark_tone(colour);
+  ball_style style{double(d), spot.left, spot.up, spot.radius, colour.centre, colour.highlight};
+  if (marks == colour_marks::on) style.mark = colour.mark, style.mark_tone = colour.mark_tone;
   return paint(device_side, scale, &style);
 }
 
 rgb_image paint_icon(int size) {
   if (size < 1) return {};
   // A red ball a little larger than the game's, with a broad spot that still reads at 16 pixels.
-  const ball_style style{35, 6, 5, 4.2, ball_centre_colour(1), ball_highlight_colour(1)};
+  const ball_style style{35, 6, 5, 4.2, facts_of(red)->centre, facts_of(red)->highlight};
   return paint(size, size / double(sprite_side), &style);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pictures/colour_marks.h"
+#include "pictures/colour_table.h"
 #include "pictures/sprite_painter.h"
 
 namespace zanbo {
@@ -201,7 +202,7 @@ void mark_contrast_of(int sprite, double scale, const vision& v, contrast_result
   const rgb_image plain = paint_sprite(sprite, scale), marked = paint_sprite(sprite, scale, colour_marks::on);
   const double r = ball_diameter(sprite) / 2.0;
   const highlight_spot spot = highlight_of(sprite);
-  const mark_shape shape = mark_of(colour_of_sprite(sprite));
+  const mark_shape shape = facts_of(colour_of_sprite(sprite))->mark;
   auto logical = [scale](int p) { return (p + 0.5) / scale - 20.5; };
   auto off_highlight = [&](int x, int y) {
     return std::hypot(logical(x) + spot.left, logical(y) + spot.up) >= spot.radius;

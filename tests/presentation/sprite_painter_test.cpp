@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pictures/colour_marks.h"
+#include "pictures/colour_table.h"
 #include "pictures/sprite_painter.h"
 
 namespace zanbo {
@@ -258,7 +259,7 @@ TEST(SpritePainter, EachBallCarriesItsColoursShapeInItsPlaceAndToItsSize) {
     for (int sprite = 1; sprite < sprite_count; ++sprite) {
       const rgb_image plain = paint_sprite(sprite, scale),
                       marked = paint_sprite(sprite, scale, colour_marks::on);
-      const mark_shape shape = mark_of(colour_of_sprite(sprite));
+      const mark_shape shape = facts_of(colour_of_sprite(sprite))->mark;
       const double r = ball_diameter(sprite) / 2.0;
       int stray = 0, inside = 0, unchanged_inside = 0;
       for (int y = 0; y < plain.height; ++y) {
@@ -295,7 +296,7 @@ TEST(colour_marks, never_under_the_highlight) {
       EXPECT_EQ(under, 0) << "sprite " << sprite << " scale " << scale;
       const auto centre = [scale](double logical) { return static_cast<int>(std::floor(logical * scale)); };
       EXPECT_EQ(marked.at(centre(20.5 - spot.left), centre(20.5 - spot.up)),
-                ball_highlight_colour(colour_of_sprite(sprite)))
+                facts_of(colour_of_sprite(sprite))->highlight)
           << "sprite " << sprite << " scale " << scale;
     }
   }
@@ -313,7 +314,7 @@ TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
     for (int x = 0; x < plain.width; ++x) {
       const std::uint32_t p = marked.at(x, y);
       if (p == plain.at(x, y)) continue;
-      if (red(p) <= red(mark_tone(yellow)) + 1) {
+      if (red(p) <= 1) {
         ++dark;
       } else {
         ++blended;
@@ -323,6 +324,16 @@ TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
     EXPECT_LE(blended, 4) << scale;
     EXPECT_NEAR(dark + blended, 0.24 * 15.5 * scale, 2.5) << scale;
   }
+}
+
+// A colour's name as the help's table starts its row: its first letter, a Cyrillic one, made a capital.
+std::string capitalised(const std::string& utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]), next = static_cast<unsigned char>(utf8[1]);
+  std::string out = utf8;
+  if (lead == 0xD0 && next >= 0xB0) out[1] = static_cast<char>(next - 0x20);            // а..п
+  if (lead == 0xD1 && next < 0x90) out[0] = static_cast<char>(0xD0), out[1] = static_cast<char>(next + 0x20);  // р..я
+  if (lead == 0xD1 && next == 0x91) out[0] = static_cast<char>(0xD0), out[1] = static_cast<char>(0x81);        // ё
+  return out;
 }
 
 TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
@@ -335,21 +346,18 @@ TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
       {mark_shape::bar_across, "поперечная черта"}, {mark_shape::ring, "кольцо"},
       {mark_shape::bar_upright, "стоячая черта"},
   };
-  const char* const colour_rows[] = {"Красный", "Зелёный",    "Синий", "Фиолетовый",
-                                     "Голубой", "Коричневый", "Жёлтый"};
   std::ifstream in(ZANBO_HELP_SOURCE);
   ASSERT_TRUE(in) << ZANBO_HELP_SOURCE;
   const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (int c = 1; c <= colours; ++c) {
-    const std::string start = std::string("<tr><td>") + colour_rows[c - 1] + "</td>";
+  for (const colour_facts& c : colour_table) {
+    const std::string start = "<tr><td>" + capitalised(c.name) + "</td>";
     const std::size_t at = help.find(start);
-    ASSERT_NE(at, std::string::npos) << colour_rows[c - 1];
+    ASSERT_NE(at, std::string::npos) << start;
     const std::string row = help.substr(at, help.find("</tr>", at) - at);
     for (const auto& n : names)
-      EXPECT_EQ(row.find(n.words) != std::string::npos, n.shape == mark_of(c)) << row << " / " << n.words;
-    const bool white = mark_tone(c) == 0xFFFFFF;
-    EXPECT_TRUE(white || mark_tone(c) == 0) << c;
-    EXPECT_NE(row.find(white ? "бел" : "чёрн"), std::string::npos) << row;
+      EXPECT_EQ(row.find(n.words) != std::string::npos, n.shape == c.mark) << row << " / " << n.words;
+    EXPECT_TRUE(c.mark_tone == white_mark || c.mark_tone == black_mark) << c.name;
+    EXPECT_NE(row.find(c.mark_tone == white_mark ? "бел" : "чёрн"), std::string::npos) << row;
   }
 }
 

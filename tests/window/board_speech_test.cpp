@@ -8,6 +8,7 @@
 #include "rules/headless_screen.h"
 #include "tests/rules/fakes.h"
 #include "window/form/board_speech.h"
+#include "window/form/cell_names.h"
 
 namespace zanbo::testing {
 namespace {
@@ -189,7 +190,7 @@ TEST(board_speech, counts_take_the_russian_form_of_their_noun) {
                                                {5, "5 шаров"},  {11, "11 шаров"}, {14, "14 шаров"},
                                                {21, "21 шар"},  {22, "22 шара"},  {33, "33 шара"},
                                                {111, "111 шаров"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(count_text(n, "шар", "шара", "шаров"), QString::fromUtf8(text));
+  for (const auto& [n, text] : cases) EXPECT_EQ(count_text(n, texts::balls_noun), QString::fromUtf8(text));
 }
 
 }  // namespace

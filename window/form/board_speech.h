@@ -34,6 +34,7 @@ class board_speech {
   enum class turn { move, new_game, undo };
 
   QString summary();
+  QString place_text() const;  // the ended game's place, or that it has none; empty until known
   int colour_shown(int cell) const;
 
   // What the rules have told of the turn under way.
@@ -52,9 +53,6 @@ class board_speech {
   heard turn_;
   int end_place_ = -2;  // the ended game's place in the winners' table once known, -1 none
 };
-
-// A Russian count with its noun in the right form: 1 шар, 2 шара, 5 шаров, 11 шаров, 21 шар.
-QString count_text(int n, const char* one, const char* few, const char* many);
 
 // Where the runs of one removal through `centre` stand: "ряд 3, столбцы 2–6", "столбец 4, ряды 1–5",
 // "диагональ от ряда 1, столбца 1 до ряда 5, столбца 5", joined by "и".
