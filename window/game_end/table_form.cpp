@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "rules/number_text.h"
+#include "texts/speech_texts.h"
 #include "texts/window_texts.h"
+#include "window/game_end/table_reading.h"
 #include "window/toolkit/dialog_font.h"
 #include "window/toolkit/window_decorations.h"
 #include "window/toolkit/twips.h"
@@ -20,8 +22,8 @@ namespace zanbo {
 
 namespace {
 
-// The dialog as a screen reader meets it: one label per row (the place's, which reads the whole row),
-// the name and score labels left out, and the OK button.
+// The dialog as a screen reader meets it: one label per row (the place's, which reads the whole row)
+// or per run of empty places (the first one's), the name and score labels left out, and the OK button.
 class table_form_accessible final : public QAccessibleWidget {
  public:
   explicit table_form_accessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
@@ -40,7 +42,10 @@ class table_form_accessible final : public QAccessibleWidget {
     QList<QWidget*> out;
     for (QWidget* w : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       const QString name = w->objectName();
-      if (!name.startsWith(u"name_label") && !name.startsWith(u"score_label")) out << w;
+      if (name.startsWith(u"name_label") || name.startsWith(u"score_label")) continue;
+      // A place read with the empty ones before it carries no text of its own.
+      if (name.startsWith(u"number_label") && w->accessibleName().isEmpty()) continue;
+      out << w;
     }
     return out;
   }
@@ -90,11 +95,6 @@ std::pair<column, column> name_and_score_columns(const winners_list& winners) {
 
 }  // namespace
 
-QString shown_name(const QString& name) {
-  const qsizetype zero = name.indexOf(QChar(0));
-  return zero < 0 ? name : name.left(zero);
-}
-
 table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_entry)
     : QDialog(owner, fixed_dialog_flags()) {
   static const bool factory_installed = [] {
@@ -109,6 +109,9 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
 
   const QColor blue(0, 0, 255), red(221, 0, 0);
   const auto [name_column, score_column] = name_and_score_columns(winners);
+  // A screen reader reads a dialog's labels of a few words only: the place's label reads the whole
+  // row, and the red of the new entry in words.
+  const std::array<QString, table_places> read_aloud = places_read_aloud(winners, new_entry);
   for (int k = 0; k < table_places; ++k) {
     const QColor& colour = k == new_entry ? red : blue;
     QLabel* number = row_label(this, QStringLiteral("number_label"), k, {px(120), px(255)}, Qt::AlignRight,
@@ -117,18 +120,10 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
     const QString points = QString::fromStdString(number_text(winners[k].points));
     row_label(this, QStringLiteral("name_label"), k, name_column, Qt::AlignLeft, name, colour);
     row_label(this, QStringLiteral("score_label"), k, score_column, Qt::AlignRight, points, colour);
-    // A screen reader reads a dialog's labels of a few words only: the place's label reads the
-    // whole row, and the red of the new entry in words.
-    QString row = QStringLiteral("Место %1: ").arg(k + 1);
-    if (!name.trimmed().isEmpty()) row += name.trimmed() + QStringLiteral(", ");
-    // A place nobody has taken yet (no name, no points) is read as empty; this game's own is not.
-    const bool empty = name.trimmed().isEmpty() && winners[k].points == 0 && k != new_entry;
-    row += empty ? QStringLiteral("пусто") : points.trimmed();
-    if (k == new_entry) row += QStringLiteral(", ваше место");
-    number->setAccessibleName(row);
+    number->setAccessibleName(read_aloud[k]);
   }
 
-  if (new_entry >= 0) setAccessibleDescription(QStringLiteral("Ваше место: %1.").arg(new_entry + 1));
+  if (new_entry >= 0) setAccessibleDescription(QString::fromUtf8(texts::your_place).arg(new_entry + 1));
   auto* command1 = new QPushButton(QStringLiteral("OK"), this);
   command1->setObjectName(QStringLiteral("Command1"));
   command1->setGeometry(px(1485), px(5760), px(1320), px(375));

@@ -13,7 +13,4 @@ class table_form : public QDialog {
   table_form(QWidget* owner, const winners_list& winners, int16 new_entry);
 };
 
-// What a name label shows: the name up to its first zero character, trailing blanks kept.
-QString shown_name(const QString& name);
-
 }  // namespace zanbo
