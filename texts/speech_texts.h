@@ -49,15 +49,20 @@ inline constexpr const char* your_place = "Ваше место: %1.";
 // The overview keys' answers.
 inline constexpr const char* row_reading = "Ряд %1: %2.";
 inline constexpr const char* column_reading = "Столбец %1: %2.";
-inline constexpr const char* run_of = "%1 %2";  // a kind of cell and how many in a row
+inline constexpr const char* run_of = "%1 %2";  // a kind of cell and how many stand together
 inline constexpr const char* balls_of_colour = "%1: %2.";
 inline constexpr const char* empty_cells = "Пусто: %1.";
-inline constexpr const char* no_balls_of = "%1 шаров нет.";
+inline constexpr const char* none_of_colour = "%1 шаров нет.";
 inline constexpr const char* no_empty_cells = "Пустых клеток нет.";
-inline constexpr const char* board_keys =
-    "Стрелки — курсор, пробел — щелчок по клетке; 1–7 — следующий шар цвета: 1 красный, 2 зелёный, "
-    "3 синий, 4 фиолетовый, 5 голубой, 6 коричневый, 7 жёлтый; 0 — следующая пустая клетка; "
-    "Р — ряд курсора, К — его столбец, Ш — все шары по цветам, Ч — счёт и следующие шары.";
+
+// The board's keys, as its description for a screen reader lists them.
+inline constexpr const char* board_keys = "Стрелки — курсор, пробел — щелчок по клетке. 1–7 — следующий шар цвета: %1; "
+                                          "0 — следующая пустая клетка. %2.";
+inline constexpr const char* key_does = "%1 — %2";
+inline constexpr const char* row_key = "ряд курсора";
+inline constexpr const char* column_key = "его столбец";
+inline constexpr const char* board_key = "все шары по цветам";
+inline constexpr const char* score_key = "счёт и следующие шары";
 
 // The winners' table read aloud, one place at a time; empty places in a run are read as one.
 inline constexpr const char* place_row = "Место %1: %2";

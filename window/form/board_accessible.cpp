@@ -7,6 +7,7 @@
 #include "window/form/board_speech.h"
 #include "window/form/board_widget.h"
 #include "window/form/cell_names.h"
+#include "window/form/overview_keys.h"
 #include "window/form/picture_cell.h"
 
 namespace zanbo {
@@ -26,7 +27,8 @@ class board_table_accessible final : public QAccessibleWidget, public QAccessibl
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description)
-      return count_text(side, texts::rows_noun) + QStringLiteral(", ") + count_text(side, texts::columns_noun);
+      return count_text(side, texts::rows_noun) + QStringLiteral(", ") + count_text(side, texts::columns_noun) +
+             QStringLiteral(". ") + overview_keys_description();
     return QAccessibleWidget::text(t);
   }
   QRect rect() const override {

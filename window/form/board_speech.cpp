@@ -135,7 +135,7 @@ QString board_speech::place_text() const {
   return end_place_ >= 0 ? text(texts::your_place).arg(end_place_ + 1) : QString();
 }
 
-QString board_speech::previews_notice() const { return previews_name(g_.next_balls()) + QLatin1Char('.'); }
+QString board_speech::previews_notice() const { return previews_sentence(g_.next_balls()); }
 
 QString board_speech::summary() {
   QStringList parts;

@@ -37,7 +37,11 @@ QString next_colours(const std::array<cell_value, next_count>& next) {
   return parts.join(QStringLiteral(", "));
 }
 
-QString previews_name(const std::array<cell_value, next_count>& next) { return text(texts::next_balls).arg(next_colours(next)); }
+QString previews_name(const std::array<cell_value, next_count>& next) {
+  return text(texts::next_balls).arg(next_colours(next));
+}
+
+QString previews_sentence(const std::array<cell_value, next_count>& next) { return previews_name(next) + u'.'; }
 
 QString count_text(int n, const texts::noun_forms& noun) {
   const int last_two = n % 100;
