@@ -312,7 +312,7 @@ TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
   EXPECT_EQ(label(&placed, "number_label", 1)->accessibleName(),
             QStringLiteral("Место 2: Иван Петров, -3, ваше место"));
   EXPECT_EQ(label(&placed, "number_label", 2)->accessibleName(), QStringLiteral("Места 3–15: пусто"));
-  EXPECT_EQ(placed.accessibleDescription(), QStringLiteral("Ваше место: 2."));
+  EXPECT_EQ(placed.accessibleDescription(), QString()) << "the place read twice";
   // What the table shows stays as it is: every place's number, name and score.
   for (int k = 0; k < 15; ++k) EXPECT_EQ(label(&placed, "number_label", k)->text(), QString::number(k + 1)) << k;
   EXPECT_EQ(label(&placed, "score_label", 14)->text(), QStringLiteral(" 0"));

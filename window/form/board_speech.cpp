@@ -125,10 +125,7 @@ board_speech::news board_speech::take(const what_happened& w) {
   return out;
 }
 
-QString board_speech::game_end_done(int place) {
-  end_place_ = place;
-  return place_text();
-}
+void board_speech::game_end_done(int place) { end_place_ = place; }
 
 QString board_speech::place_text() const {
   if (end_place_ == -1) return text(texts::game_over_text);

@@ -25,8 +25,10 @@ class board_speech {
     QString notice;            // to be told now; empty for nothing
   };
   news take(const what_happened& w);
-  // The game end has given the ended game `place` in the winners' table (-1: none); what to tell.
-  QString game_end_done(int place);
+  // The game end has given the ended game `place` in the winners' table (-1: none). Nothing is told
+  // then: the table has just read the place out (or the message box that it has none); a press on the
+  // finished board tells it again.
+  void game_end_done(int place);
   // The announced colours, told when the previews are turned on.
   QString previews_notice() const;
 

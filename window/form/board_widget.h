@@ -26,7 +26,7 @@ class board_widget final : public QWidget {
 
   // What the rules told, as they tell it; a turn's notice goes out as the turn ends.
   void take(const what_happened& w);
-  // The game end is over: `place` in the winners' table, -1 for none.
+  // The game end is over: `place` in the winners' table, -1 for none; told at the next press.
   void game_end_done(int place);
   // The previews have just been turned on: their colours are told.
   void previews_shown();

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "rules/number_text.h"
-#include "texts/speech_texts.h"
 #include "texts/window_texts.h"
 #include "window/game_end/table_reading.h"
 #include "window/toolkit/dialog_font.h"
@@ -123,7 +122,6 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
     number->setAccessibleName(read_aloud[k]);
   }
 
-  if (new_entry >= 0) setAccessibleDescription(QString::fromUtf8(texts::your_place).arg(new_entry + 1));
   auto* command1 = new QPushButton(QStringLiteral("OK"), this);
   command1->setObjectName(QStringLiteral("Command1"));
   command1->setGeometry(px(1485), px(5760), px(1320), px(375));
