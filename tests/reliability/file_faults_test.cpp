@@ -380,6 +380,30 @@ TEST_F(shared_folder, links_of_another_user_are_neither_read_nor_written_through
   EXPECT_NE(said.find("другой пользователь"), std::string::npos) << said;
 }
 
+// The player's own link winzanbo.ini → shared/hop, and in the shared sticky folder another user's
+// hop → ~/precious.txt: the second hop is one the kernel's rule would not follow, so the start-up
+// and the exit neither read nor write through it.
+TEST_F(shared_folder, a_chain_through_another_users_hop_keeps_the_file_it_leads_to) {
+  const QString folder = qEnvironmentVariable("ZANBO_CHAIN_FOLDER");
+  ASSERT_FALSE(folder.isEmpty());
+  QDir::setCurrent(folder);
+  const QString ini = folder + QStringLiteral("/winzanbo.ini");
+  ASSERT_TRUE(QFileInfo(ini).isSymLink()) << "no link of the player's";
+  const QString hop = QFileInfo(ini).symLinkTarget(), precious = QFileInfo(hop).symLinkTarget();
+  const file_marks before = marks_of(precious);
+  ASSERT_EQ(before.st.st_uid, ::geteuid()) << "precious.txt is the player's own";
+
+  zanbo_form& f = open_form();
+  EXPECT_NE(f.state().sound_on(), 0) << "the defaults, not the player's notes";
+  ::testing::internal::CaptureStderr();
+  EXPECT_LT(timed_exit(f), step_limit_ms);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  expect_kept(precious, before);
+  EXPECT_TRUE(QFileInfo(ini).isSymLink() && QFileInfo(hop).isSymLink()) << "a link was replaced";
+  EXPECT_NE(said.find("winzanbo.ini не сохранён: ссылку в общей папке оставил другой пользователь"), std::string::npos)
+      << said;
+}
+
 // A table of another user's that anyone may write cannot be renamed over in a sticky folder: it is
 // written in place, and stays that user's.
 TEST_F(shared_folder, another_users_writable_table_is_written_in_place) {

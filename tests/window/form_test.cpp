@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QWindow>
 
 #include "form_fixture.h"
 #include "window/form/client_area.h"
 #include "window/toolkit/twips.h"
+#include "window/form/reachable_place.h"
 #include "window/form/window_place.h"
 
 namespace zanbo::testing {
@@ -96,8 +98,9 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
   EXPECT_EQ(g().sound_on(), flag_false);
 }
 
-// Offscreen, the frame is the window with its menu bar.
-TEST_F(form_test, stored_positions_keep_the_menu_bar_on_the_screen) {
+// Offscreen, the frame is the window with its menu bar. A place from which the menu bar can be
+// reached opens as read and is written back byte for byte; only a coordinate that leaves none moves.
+TEST_F(form_test, stored_positions_open_as_read_while_the_menu_bar_is_within_reach) {
   struct position_case {
     QByteArray rows;
     QPoint written;  // twips at exit
@@ -115,14 +118,19 @@ TEST_F(form_test, stored_positions_keep_the_menu_bar_on_the_screen) {
       {"StartX = 0\r\nStartY = 0\r\n", {0, 0}},
       {"StartX = 3007\r\nStartY = 97\r\n", {3007, 97}},  // between pixels: written back as read
       {"", created},
+      // Partly off the screen, the menu bar within reach: as read.
+      {"StartX = -150\r\nStartY = 1500\r\n", {-150, 1500}},
+      {"StartX = 1500\r\nStartY = -90\r\n", {1500, -90}},
+      {"StartX = -157\r\nStartY = -97\r\n", {-157, -97}},
       // Wholly off the screen: that coordinate goes back to the created place, the other one stays.
       {"StartX = 1500000\r\nStartY = 1500000\r\n", created},
       {"StartX = -90000\r\nStartY = 300\r\n", {created.x(), 300}},
-      {"StartX = 100000\r\nStartY = 900\r\n", {created.x(), 900}},
+      {"StartX = 100000\r\nStartY = 3000\r\n", {created.x(), 3000}},
+      {QStringLiteral("StartX = -%1\r\nStartY = 600\r\n").arg(width * 15).toLatin1(), {created.x(), 600}},
       {"StartX = 1500\r\nStartY = 60000\r\n", {1500, created.y()}},
-      // Partly off: brought in to the edge, so the title bar and the menu bar can be reached.
-      {"StartX = -3000\r\nStartY = -3000\r\n", {0, 0}},
-      {"StartX = 1500\r\nStartY = -90\r\n", {1500, 0}},
+      // Too little of it left on the screen: that coordinate is brought in to the edge.
+      {"StartX = -3000\r\nStartY = -3000\r\n", {-3000, 0}},
+      {"StartX = -4000\r\nStartY = 1500\r\n", {0, 1500}},
       {corner_left_in, {(screen.width() - width) * 15, (screen.height() - title_bar_room - menu_bar) * 15}},
   };
   for (const position_case& c : cases) {
@@ -133,18 +141,31 @@ TEST_F(form_test, stored_positions_keep_the_menu_bar_on_the_screen) {
     ini.close();
     zanbo_form& f = open_form();
     EXPECT_EQ(f.position_twips(), c.written);
-    // Its titles at least: the frame's own border may stand past the edge.
-    const QRect titles(f.menuBar()->mapToGlobal(QPoint(0, 0)), QSize(width / 2, menu_bar));
-    EXPECT_TRUE(f.QWidget::screen()->availableGeometry().contains(titles))
+    const QRect titles(f.menuBar()->mapToGlobal(QPoint(0, 0)), QSize(width, menu_bar));
+    const QRect seen = f.QWidget::screen()->availableGeometry().intersected(titles);
+    EXPECT_TRUE(seen.width() >= width / 3 && seen.height() > 0)
         << "menu bar at " << titles.x() << "," << titles.y();
     f.close();
-    const QByteArray text = read_all(path("winzanbo.ini"));
-    EXPECT_TRUE(text.contains(QStringLiteral("StartX = %1\r\nStartY = %2\r\n")
-                                  .arg(c.written.x())
-                                  .arg(c.written.y())
-                                  .toLatin1()))
-        << text.toStdString();
+    EXPECT_EQ(read_all(path("winzanbo.ini")).toStdString(),
+              QStringLiteral("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = %1\r\nStartY = %2\r\n")
+                  .arg(c.written.x())
+                  .arg(c.written.y())
+                  .toStdString());
   }
+}
+
+// A window moved along one axis only (by the player, or by a window manager as it maps it) keeps the
+// other coordinate as read.
+TEST_F(form_test, a_move_along_one_axis_writes_the_other_coordinate_as_read) {
+  QFile ini(path("winzanbo.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1507\r\n");
+  ini.close();
+  zanbo_form& f = open_form();
+  f.move(300, f.pos().y());
+  ASSERT_EQ(f.windowHandle()->framePosition(), QPoint(300, 100));
+  f.close();
+  EXPECT_EQ(read_all(path("winzanbo.ini")), "[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 4500\r\nStartY = 1507\r\n");
 }
 
 TEST_F(form_test, a_press_of_any_mouse_button_selects_a_ball) {

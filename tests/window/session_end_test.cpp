@@ -95,5 +95,26 @@ TEST_F(session_end_test, a_signal_with_the_name_dialog_open_keeps_the_entry_blan
   }
 }
 
+// The place a session's end writes is the one the window stands at, as read while it stays there: a
+// place partly off the screen included.
+TEST_F(session_end_test, a_signal_writes_a_partly_visible_place_as_read) {
+  const QByteArray settings = "[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = -157\r\nStartY = -90\r\n";
+  for (const session_signal& s : session_signals) {
+    SCOPED_TRACE(s.name);
+    form_.reset();
+    QFile ini(path("winzanbo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(settings);
+    ini.close();
+    zanbo_form& f = open_form();
+    unloaded_ = false;
+    QObject::connect(&f, &zanbo_form::unloaded, [this] { unloaded_ = true; });
+    ASSERT_TRUE(close_on_session_end(&f));
+    ::kill(::getpid(), s.number);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return unloaded_; }, 10000));
+    EXPECT_EQ(read_all(path("winzanbo.ini")), settings);
+  }
+}
+
 }  // namespace
 }  // namespace zanbo::testing

@@ -7,7 +7,7 @@
 
 #include "records/settings_file.h"
 #include "records/table_format.h"
-#include "records/whole_file.h"
+#include "files/file_start_copy.h"
 #include "common/file_names.h"
 #include "window/version.h"
 
