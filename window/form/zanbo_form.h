@@ -19,6 +19,7 @@ class QLabel;
 
 namespace zanbo {
 
+class pending_entry;
 class sound_player;
 class window_place;
 
@@ -101,6 +102,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   form_draws draws_;
   game game_{*this, draws_};
   winners_store winners_;
+  std::unique_ptr<pending_entry> pending_;  // an entry the table's lock holds back, tried again
   std::unique_ptr<sound_player> sound_;
   QTimer Timer1;
 
@@ -112,6 +114,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   bool unloaded_ = false;
   bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned
   int16 end_score_ = 0;        // the score the game ended with
+  bool in_game_end_ = false;   // its dialogs are open
 
   // Where the window stands, from the settings to the exit.
   std::unique_ptr<window_place> place_;
