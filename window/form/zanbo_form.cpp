@@ -37,9 +37,7 @@ zanbo_form::zanbo_form(QWidget* parent)
   add_main_keys(this, menus_, [this] { game_menu_Click(game_item::undo); });
   // Last of the building: the typeface is chosen on a second thread while the rest is made.
   set_label_fonts(controls_);
-  Timer1.setTimerType(Qt::PreciseTimer);
-  Timer1.setInterval(100);
-  connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
+  connect(&Timer1, &sleeping_timer::timeout, this, &zanbo_form::Timer1_Timer);
   Form_Load();
   Timer1.start();
   // An entry that lands later may have raised the record; during the game end's dialogs the record
@@ -71,6 +69,7 @@ QLabel* zanbo_form::label(const char* name) const {
 
 void zanbo_form::field_MouseDown(int Index) {
   game_.field_MouseDown(static_cast<int16>(Index));
+  Timer1.wake();
   run_game_end();
 }
 
@@ -91,6 +90,7 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
+  Timer1.wake();
   run_game_end();
 }
 
