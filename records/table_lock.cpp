@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <cerrno>
+#include <vector>
 
 namespace zanbo {
 
@@ -108,6 +109,16 @@ bool holder_stopped(file_id file) {
   return paren >= 0 && paren + 2 < state.size() && state[paren + 2] == 'T';
 }
 
+// Whether `count` more descriptors can be opened now (each a copy of `fd`, closed again).
+bool room_for(int fd, int count) {
+  std::vector<file_descriptor> copies;
+  for (int k = 0; k < count; ++k) {
+    copies.emplace_back(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!copies.back().is_open()) return false;
+  }
+  return true;
+}
+
 // One look at both objects, never waiting.
 struct attempt {
   enum { held, busy, gone, impossible } state = impossible;
@@ -147,6 +158,12 @@ attempt try_once(const QByteArray& path, const QByteArray& folder) {
   }
   a.file = std::move(f.fd);
   a.made = f.made;
+  // Short of descriptors (a low ulimit -n), the lock file alone is held: every game that holds the
+  // lock holds that file, and what is left is the step's, for the table.
+  if (a.file.is_open() && !room_for(a.file.get(), 1 + table_lock::descriptors_for_the_step)) {
+    a.state = attempt::held;
+    return a;
+  }
   a.folder = file_descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   a.error = errno;
   if (a.folder.is_open() && !lock_now(a.folder.get())) {

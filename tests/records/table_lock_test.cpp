@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -35,10 +34,6 @@ using test::flock_on;
 
 constexpr uid_t other_player = 65534, third_player = 65533;
 
-QString helper_path() {
-  const char* copy = std::getenv("ZANBO_GAME_ENDS_HELPER");
-  return copy != nullptr ? QString::fromLocal8Bit(copy) : QStringLiteral(ZANBO_GAME_ENDS_HELPER);
-}
 
 mode_t mode_of(const QString& path) {
   struct stat st {};
@@ -118,7 +113,7 @@ class other_players : public shared_folder {
     ASSERT_TRUE(programs_.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(programs_.path()).constData(), 0755), 0);
     helper_ = programs_.filePath(QStringLiteral("game_ends_helper"));
-    ASSERT_TRUE(QFile::copy(helper_path(), helper_));
+    ASSERT_TRUE(QFile::copy(test::game_ends_helper(), helper_));
     ASSERT_EQ(::chmod(QFile::encodeName(helper_).constData(), 0755), 0);
   }
   QTemporaryDir programs_;
