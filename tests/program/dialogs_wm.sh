@@ -76,6 +76,21 @@ xdotool key Escape
 about_gone() { ! shown_named 'О программе'; }
 await about_gone || fail "Esc did not close the about box"
 
+# close_table WINDOW: Return closes the table dialog.
+close_table() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  xdotool key Return
+  table_gone() { ! shown_named 'Таблица победителей'; }
+  await table_gone || fail "Return did not close the table"
+}
+# close_program WINDOW: the main window's close box ends the program.
+close_program() {
+  wmctrl -i -c "$1"
+  await_exit "$pid" || fail "the program did not end on its close box"
+  wait "$pid" || fail "the program ended with an error"
+  pid=""
+}
+
 # A second game in a folder of its own, with no table: its 0 points take no place, and the message
 # box says so before the table.
 no_place_box() {
@@ -89,14 +104,8 @@ no_place_box() {
   await window_focused "$box" || fail "the message box did not take the keyboard"
   xdotool key Return
   table=$(await_window "$pid" '^Таблица победителей') || fail "no table after the message box"
-  xdotool windowfocus "$table" 2>/dev/null || true
-  xdotool key Return
-  table_gone() { ! shown_named 'Таблица победителей'; }
-  await table_gone || fail "Return did not close the table"
-  wmctrl -i -c "$board_win"
-  await_exit "$pid" || fail "the program did not end on its close box"
-  wait "$pid" || fail "the program ended with an error"
-  pid=""
+  close_table "$table"
+  close_program "$board_win"
 }
 
 # "Игра", then "Закончить", by the mouse on the menu bar where the program says its title is.
@@ -111,14 +120,8 @@ if [ "$wm" != openbox ]; then
   xdotool key Return
   table=$(await_window "$pid" '^Таблица победителей') || fail "no table after the name"
   check_hints "$table" "the table dialog"
-  xdotool windowfocus "$table" 2>/dev/null || true
-  xdotool key Return
-  table_gone() { ! shown_named 'Таблица победителей'; }
-  await table_gone || fail "Return did not close the table"
-  wmctrl -i -c "$main"
-  await_exit "$pid" || fail "the program did not end on its close box"
-  wait "$pid" || fail "the program ended with an error"
-  pid=""
+  close_table "$table"
+  close_program "$main"
   no_place_box
   echo "dialogs under $wm: ok"
   exit 0
@@ -145,9 +148,6 @@ has_icon() { xprop -id "$help" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = 
 await has_icon || fail "the help window has no icon of its own"
 echo "the help window carries an icon: ok"
 
-wmctrl -i -c "$main"
-await_exit "$pid" || fail "the program did not end on its close box"
-wait "$pid" || fail "the program ended with an error"
-pid=""
+close_program "$main"
 no_place_box
 echo "dialogs under $wm: ok"
