@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +143,36 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
   EXPECT_EQ(store.new_entry(), -1);
   EXPECT_EQ(g.record(), 0);
   EXPECT_TRUE(scr.record_texts.empty());
+}
+
+// A style that gives dialogs' standard buttons their icons (as the desktop's does under X; the
+// offscreen one gives none), for the test's run.
+class buttons_with_icons final : public QProxyStyle {
+ public:
+  buttons_with_icons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+TEST_F(game_end, the_message_box_ok_is_plain_text_as_every_other_ok) {
+  const QString style = QApplication::style()->name();
+  QApplication::setStyle(new buttons_with_icons);
+  st.score = 0;
+  bool plain = false;
+  modal_script script({
+      [&](QWidget* w) {
+        plain = qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->icon().isNull();
+        press(w, Qt::Key_Return);
+      },
+      [](QWidget* w) { press(w, Qt::Key_Return); },
+  });
+  finish();
+  QApplication::setStyle(QStyleFactory::create(style));
+  EXPECT_EQ(script.seen(), 2);
+  EXPECT_TRUE(plain) << "OK shows the style's icon";
 }
 
 TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
