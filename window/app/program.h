@@ -1,8 +1,10 @@
 #pragma once
 // The program as every start sets it up (the game itself and the start-up benchmark alike): the
-// application with its name, version and desktop entry, then the main window, shown, closed by the end
-// of the session as by its close box; unloading the window ends the event loop. Qt's own texts (a text
-// view's context menu, say) are in Russian, as the game is.
+// process fitted to its limits (or ended with a word on the error output where they leave no room),
+// the session bus asked whether it answers, the application with its name, version and desktop
+// entry, then the main window, shown, closed by the end of the session as by its close box;
+// unloading the window ends the event loop. Qt's own texts (a text view's context menu, say) are in
+// Russian, as the game is.
 #include <QApplication>
 #include <QTranslator>
 
@@ -25,13 +27,14 @@ class program {
   program& operator=(const program&) = delete;
 
   zanbo_form& form() { return *form_; }  // only when the program goes on
+  bool goes_on() const { return form_ != nullptr; }
   int exec();
 
  private:
-  QApplication app_;
-  QTranslator qt_texts_;              // Qt's own texts in Russian, like every text of the game
-  std::optional<int> ended_;          // the exit code when the first step ended the program
-  std::unique_ptr<zanbo_form> form_;  // made once the application is named, gone before it
+  std::unique_ptr<QApplication> app_;  // made once the process has room for it
+  QTranslator qt_texts_;               // Qt's own texts in Russian, like every text of the game
+  std::optional<int> ended_;           // the exit code when the start or its first step ended it
+  std::unique_ptr<zanbo_form> form_;   // made once the application is named, gone before it
 };
 
 }  // namespace zanbo
