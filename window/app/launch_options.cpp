@@ -52,17 +52,27 @@ void print(std::FILE* to, const QString& text) {
 
 }  // namespace
 
-QString data_folder() {
+std::optional<QString> real_home() {
+  const QString home = qEnvironmentVariable("HOME");
+  if (home.isEmpty() || QDir::isRelativePath(home) || !QFileInfo(home).isDir()) return std::nullopt;
+  return QDir::cleanPath(home);
+}
+
+std::optional<QString> data_folder() {
   QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
+  if (base.isEmpty() || QDir::isRelativePath(base)) {
+    const std::optional<QString> home = real_home();
+    if (!home) return std::nullopt;
+    base = *home + QStringLiteral("/.local/share");
+  }
   return QDir::cleanPath(base + QStringLiteral("/winzanbo"));
 }
 
-bool enter_data_folder(const QString& folder, const QString& home) {
+bool enter_data_folder(const QString& folder, const std::optional<QString>& home) {
   if (!QDir().mkpath(folder)) return false;
-  const QDir from(home);
   const QDir to(folder);
-  if (QFileInfo(from.absolutePath()) != QFileInfo(to.absolutePath())) {
+  if (home && QFileInfo(QDir(*home).absolutePath()) != QFileInfo(to.absolutePath())) {
+    const QDir from(*home);
     for (const char* name : game_files) {
       const QString file = QString::fromLatin1(name);
       const QFileInfo source(from, file);
@@ -91,7 +101,8 @@ launch_request read_command_line(const QStringList& arguments) {
                                    "                   а не в рабочей папке\n"
                                    "  --marks          метить шары каждого цвета своим знаком,\n"
                                    "                   чтобы цвета различались и без оттенка\n")
-                        .arg(name, QDir::toNativeSeparators(data_folder())));
+                        .arg(name, QDir::toNativeSeparators(
+                                       data_folder().value_or(QStringLiteral("~/.local/share/winzanbo")))));
       request.exit_code = 0;
       return request;
     }
@@ -126,10 +137,16 @@ launch_request read_command_line(const QStringList& arguments) {
 void apply_launch_request(const launch_request& request) {
   set_sprite_marks(request.marks ? colour_marks::on : colour_marks::off);
   if (!request.in_data_folder) return;
-  const QString folder = data_folder();
-  if (!enter_data_folder(folder, QDir::homePath()))
+  const std::optional<QString> folder = data_folder();
+  // Without a home of its own the game makes no folders elsewhere (at /.local, say).
+  if (!folder) {
+    print(stderr, QStringLiteral("winzanbo: домашняя папка «%1» не найдена; файлы игры остаются в %2\n")
+                      .arg(qEnvironmentVariable("HOME"), QDir::currentPath()));
+    return;
+  }
+  if (!enter_data_folder(*folder, real_home()))
     print(stderr, QStringLiteral("winzanbo: папка %1 недоступна; файлы игры остаются в %2\n")
-                      .arg(folder, QDir::currentPath()));
+                      .arg(*folder, QDir::currentPath()));
 }
 
 }  // namespace zanbo
