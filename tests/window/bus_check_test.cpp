@@ -15,8 +15,8 @@
 #include <string>
 
 #include "bus_fixture.h"
-#include "window/app/bus_check.h"
-#include "window/app/bus_wire.h"
+#include "window/process/bus_check.h"
+#include "window/process/bus_wire.h"
 
 namespace zanbo::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "bus_fixture.h"
-#include "window/app/bus_probe.h"
+#include "window/process/bus_probe.h"
 
 namespace zanbo::testing {
 namespace {

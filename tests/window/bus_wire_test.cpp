@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "window/app/bus_wire.h"
+#include "window/process/bus_wire.h"
 
 namespace zanbo::testing {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "window/app/process_setup.h"
-#include "window/app/start_room.h"
+#include "window/process/process_setup.h"
+#include "window/process/start_room.h"
 
 namespace zanbo::testing {
 namespace {

@@ -2,7 +2,7 @@
 // numbers alone.
 #include <gtest/gtest.h>
 
-#include "window/app/start_limits.h"
+#include "window/process/start_limits.h"
 
 namespace zanbo::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "records/settings_file.h"
 #include "records/table_format.h"
-#include "records/whole_file.h"
-#include "window/app/file_names.h"
-#include "window/presentation/sprites.h"
+#include "files/file_start_copy.h"
+#include "common/file_names.h"
+#include "texts/start_texts.h"
 #include "window/version.h"
 
 namespace zanbo {
@@ -92,17 +92,8 @@ launch_request read_command_line(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
     if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-      print(stdout, QStringLiteral("Использование: %1 [параметры]\n"
-                                   "Игра Zanbo: ряды из пяти шаров одного цвета на поле 9 × 9.\n\n"
-                                   "Параметры:\n"
-                                   "  -h, --help       показать эти параметры и выйти\n"
-                                   "  -v, --version    показать версию и выйти\n"
-                                   "  --data-folder    хранить таблицу победителей и настройки в %2,\n"
-                                   "                   а не в рабочей папке\n"
-                                   "  --marks          метить шары каждого цвета своим знаком,\n"
-                                   "                   чтобы цвета различались и без оттенка\n")
-                        .arg(name, QDir::toNativeSeparators(
-                                       data_folder().value_or(QStringLiteral("~/.local/share/winzanbo")))));
+      const QString folder = data_folder().value_or(QString::fromUtf8(texts::data_folder_in_help));
+      print(stdout, QString::fromUtf8(texts::command_line_help).arg(name, QDir::toNativeSeparators(folder)));
       request.exit_code = 0;
       return request;
     }
@@ -124,29 +115,24 @@ launch_request read_command_line(const QStringList& arguments) {
       i += skip - 1;
       continue;
     }
-    print(stderr, QStringLiteral("%1: %2 «%3»\nПодробнее: %1 --help\n")
-                      .arg(name, a.startsWith(u'-') ? QStringLiteral("неизвестный параметр")
-                                                    : QStringLiteral("лишний аргумент"),
-                           a));
+    const char* const what = a.startsWith(u'-') ? texts::unknown_option : texts::stray_argument;
+    print(stderr, QString::fromUtf8(texts::wrong_argument).arg(name, QString::fromUtf8(what), a));
     request.exit_code = 2;
     return request;
   }
   return request;
 }
 
-void apply_launch_request(const launch_request& request) {
-  set_sprite_marks(request.marks ? colour_marks::on : colour_marks::off);
+void enter_requested_folder(const launch_request& request) {
   if (!request.in_data_folder) return;
   const std::optional<QString> folder = data_folder();
   // Without a home of its own the game makes no folders elsewhere (at /.local, say).
   if (!folder) {
-    print(stderr, QStringLiteral("winzanbo: домашняя папка «%1» не найдена; файлы игры остаются в %2\n")
-                      .arg(qEnvironmentVariable("HOME"), QDir::currentPath()));
+    print(stderr, QString::fromUtf8(texts::no_home).arg(qEnvironmentVariable("HOME"), QDir::currentPath()));
     return;
   }
   if (!enter_data_folder(*folder, real_home()))
-    print(stderr, QStringLiteral("winzanbo: папка %1 недоступна; файлы игры остаются в %2\n")
-                      .arg(*folder, QDir::currentPath()));
+    print(stderr, QString::fromUtf8(texts::data_folder_unusable).arg(*folder, QDir::currentPath()));
 }
 
 }  // namespace zanbo

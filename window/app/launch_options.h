@@ -34,7 +34,7 @@ struct launch_request {
 launch_request read_command_line(const QStringList& arguments);
 
 // Enters the data folder when asked to; says so on stderr when it cannot (or when there is no real
-// home to make it in), and the game stays where it was started. Chooses the sprites with or without the colours' marks.
-void apply_launch_request(const launch_request& request);
+// home to make it in), and the game stays where it was started.
+void enter_requested_folder(const launch_request& request);
 
 }  // namespace zanbo

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "window/app/bus_check.h"
-#include "window/app/process_setup.h"
-#include "window/app/qt_texts.h"
-#include "window/app/start_limits.h"
-#include "window/app/start_room.h"
-#include "window/form/dialog_font.h"
-#include "window/form/session_end.h"
-#include "window/form/spare_descriptors.h"
+#include "common/qt_texts.h"
+#include "window/process/bus_check.h"
+#include "window/process/process_setup.h"
+#include "window/process/session_end.h"
+#include "window/process/spare_descriptors.h"
+#include "window/process/start_limits.h"
+#include "window/process/start_room.h"
+#include "window/toolkit/dialog_font.h"
 #include "window/version.h"
 
 namespace zanbo {
