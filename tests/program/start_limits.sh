@@ -77,31 +77,37 @@ under() {
       ulimit $0 && exec "$@"' "$1" "$prog"
 }
 
-for kib in $(seq 100000 50000 1000000); do
-  expect=either
-  [ "$kib" -ge 500000 ] && expect=starts
-  [ "$kib" -le 100000 ] && expect=refuses
-  under "-v $kib" "$expect"
-done
-for kib in 16 32 64 128 256 512 1024 2048 4096 8192; do
-  expect=starts
-  [ "$kib" -lt 256 ] && expect=refuses
-  under "-s $kib" "$expect"
-done
-for n in 4 5 8 10 11 12 16 64; do
-  expect=starts
-  [ "$n" -lt 11 ] && expect=refuses
-  under "-n $n" "$expect"
-done
-for n in 1 2 3 4 6 8; do
-  expect=starts
-  [ "$n" -lt 4 ] && expect=refuses
-  try_start "ulimit -u $n, a user of its own" "$expect" \
-    setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u "$0" && exec "$@"' "$n" \
-    env -u XDG_RUNTIME_DIR HOME=/ QT_QPA_PLATFORM=xcb "$prog_for_uid"
-done
+# The sanitizers' runtime needs address space, stack, descriptors and a thread of its own (its leak
+# check at exit): in such a build these limits would test the sanitizers, not the game.
+if ldd "$prog" | grep libasan >/dev/null; then
+  echo "-v, -s, -n, -u: not swept on a sanitizer build"
+else
+  for kib in $(seq 100000 50000 1000000); do
+    expect=either
+    [ "$kib" -ge 500000 ] && expect=starts
+    [ "$kib" -le 100000 ] && expect=refuses
+    under "-v $kib" "$expect"
+  done
+  for kib in 16 32 64 128 256 512 1024 2048 4096 8192; do
+    expect=starts
+    [ "$kib" -lt 256 ] && expect=refuses
+    under "-s $kib" "$expect"
+  done
+  for n in 4 5 8 10 11 12 16 64; do
+    expect=starts
+    [ "$n" -lt 11 ] && expect=refuses
+    under "-n $n" "$expect"
+  done
+  for n in 1 2 3 4 6 8; do
+    expect=starts
+    [ "$n" -lt 4 ] && expect=refuses
+    try_start "ulimit -u $n, a user of its own" "$expect" \
+      setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u "$0" && exec "$@"' "$n" \
+      env -u XDG_RUNTIME_DIR HOME=/ QT_QPA_PLATFORM=xcb "$prog_for_uid"
+  done
+fi
 echo "started under: ${#started[@]} limits"
-printf '  refused: %s\n' "${refused[@]}"
+[ ${#refused[@]} -eq 0 ] || printf '  refused: %s\n' "${refused[@]}"
 
 # Homes that are not there, with --data-folder: nothing is made outside a real home, the error
 # output says why, and the files stay in the working directory. XDG_DATA_HOME, set and absolute, is

@@ -75,23 +75,35 @@ program::program(int& argc, char** argv, const first_step& before_window) {
     ended_ = no_room;
     return;
   }
+  // Asked while the application is made, answered before the first widget.
   bus_check bus(plan->speed_threads, bus_answer_within);
+  if (!make_application(argc, argv, *plan)) {
+    ended_ = no_room;
+    return;
+  }
+  if (before_window) ended_ = before_window();
+  if (ended_) return;
+  bus.settle();
+  if (plan->speed_threads) choose_typeface_early();
+  make_window();
+}
+
+bool program::make_application(int& argc, char** argv, const start_plan& plan) {
   const bool reader_made = made_a_thread([&] { app_ = std::make_unique<QApplication>(argc, argv); });
   // Where threads are few, the X connection's reader and Qt's D-Bus thread must both have been
   // made, or the window would wait for one of them for ever.
-  if (plan->early_bus_thread && (!reader_made || !start_bus_thread())) {
+  if (plan.early_bus_thread && (!reader_made || !start_bus_thread())) {
     say(no_thread_to_be_had());
-    ended_ = no_room;
-    return;
+    return false;
   }
   QApplication::setApplicationName(QStringLiteral("winzanbo"));
   QApplication::setApplicationVersion(QString::fromLatin1(program_version));
   QGuiApplication::setDesktopFileName(QStringLiteral("winzanbo"));
   install_qt_russian(qt_texts_);
-  if (before_window) ended_ = before_window();
-  if (ended_) return;
-  bus.settle();
-  if (plan->speed_threads) choose_typeface_early();
+  return true;
+}
+
+void program::make_window() {
   form_ = std::make_unique<zanbo_form>();
   QObject::connect(form_.get(), &zanbo_form::unloaded, app_.get(), [] { QCoreApplication::exit(0); });
   zanbo_form* form = form_.get();

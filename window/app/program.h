@@ -16,6 +16,8 @@
 
 namespace zanbo {
 
+struct start_plan;
+
 class program {
  public:
   // `before_window` runs once the application is named and before anything is read: the command line
@@ -31,6 +33,12 @@ class program {
   int exec();
 
  private:
+  // The application, named, with Qt's texts in Russian; false when a thread it cannot run without
+  // could not be made (said on the error output).
+  bool make_application(int& argc, char** argv, const start_plan& plan);
+  // The main window, shown, closed by the session's end, saved by an exit that skips its unload.
+  void make_window();
+
   std::unique_ptr<QApplication> app_;  // made once the process has room for it
   QTranslator qt_texts_;               // Qt's own texts in Russian, like every text of the game
   std::optional<int> ended_;           // the exit code when the start or its first step ended it

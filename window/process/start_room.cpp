@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QThreadPool>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace zanbo {
 
@@ -85,10 +87,15 @@ bool keep_a_painting_thread() {
 }
 
 bool start_bus_thread() {
-  // Naming a connection is enough to bring Qt's D-Bus thread up; nothing is sent anywhere. It may
-  // be up already (a platform theme that asks the desktop's settings over D-Bus).
-  QDBusConnection unused(QStringLiteral("winzanbo"));
-  return thread_running("QDBusConnection");
+  // Naming a connection is enough to bring Qt's D-Bus thread up; nothing is sent anywhere.
+  if (made_a_thread([] { QDBusConnection unused(QStringLiteral("winzanbo")); })) return true;
+  // Up already (a platform theme that asks the desktop's settings over D-Bus): a thread names
+  // itself once it runs, so a moment is allowed for that.
+  for (int tries = 0; tries < 20; ++tries) {
+    if (thread_running("QDBusConnection")) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 bool address_space_left(std::size_t bytes) {
