@@ -1,7 +1,8 @@
 #pragma once
 // Session buses for a test to ask: a dbus-daemon of Debian's on a socket in the test's own folder,
-// with a configuration of its own, which the test may stop; or a socket that accepts and never says
-// a word. Everything started here ends with the test.
+// with a configuration of its own, and the accessibility launcher on it, either of which the test
+// may stop; or a socket that accepts and never says a word. Everything started here ends with the
+// test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -28,6 +30,12 @@ class bus_fixture : public ::testing::Test {
     folder_ = name;
   }
   void TearDown() override {
+    if (launcher_ > 0) {
+      ::kill(-launcher_, SIGCONT);
+      ::kill(-launcher_, SIGTERM);
+      ::waitpid(launcher_, nullptr, 0);
+      ::kill(-launcher_, SIGKILL);  // its accessibility bus, should it outlive it
+    }
     if (daemon_ > 0) {
       ::kill(daemon_, SIGCONT);
       ::kill(daemon_, SIGTERM);
@@ -67,6 +75,49 @@ class bus_fixture : public ::testing::Test {
     }
   }
 
+  // The accessibility launcher of Debian's (at-spi2-core) on that daemon, in a process group of its
+  // own with the bus it starts; waits until it owns org.a11y.Bus.
+  void start_launcher() {
+    using namespace std::chrono_literals;
+    launcher_ = ::fork();
+    ASSERT_GE(launcher_, 0);
+    if (launcher_ == 0) {
+      ::setpgid(0, 0);
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", address().c_str(), 1);
+      ::unsetenv("DISPLAY");
+      const int log = ::open((folder_ + "/launcher.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+      if (log >= 0) ::dup2(log, 2);
+      ::execl("/usr/libexec/at-spi-bus-launcher", "at-spi-bus-launcher", "--launch-immediately",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setpgid(launcher_, launcher_);
+    const std::string ask = "dbus-send --bus=" + address() +
+                            " --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus"
+                            " org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null";
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+      std::string reply;
+      if (std::FILE* p = ::popen(ask.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, p) != nullptr) reply += line;
+        ::pclose(p);
+      }
+      if (reply.find("boolean true") != std::string::npos) break;
+      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the launcher did not take org.a11y.Bus";
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  // The accessibility bus the launcher started: its one child.
+  pid_t launcher_bus() const {
+    std::ifstream children("/proc/" + std::to_string(launcher_) + "/task/" + std::to_string(launcher_) +
+                           "/children");
+    pid_t bus = -1;
+    children >> bus;
+    return bus;
+  }
+
   // The kernel's backlog takes the connections; nobody reads them.
   void listen_silently() {
     listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -80,6 +131,7 @@ class bus_fixture : public ::testing::Test {
 
   std::string folder_;
   pid_t daemon_ = -1;
+  pid_t launcher_ = -1;
   int listener_ = -1;
 };
 

@@ -43,6 +43,22 @@ TEST_F(bus_probe_test, a_bus_that_answers_is_told_apart_from_one_stopped) {
   EXPECT_EQ(probe(address()), bus_state::answers);
 }
 
+// Qt asks the launcher for the accessibility bus, then says Hello there: either stopped is silent.
+TEST_F(bus_probe_test, the_accessibility_launcher_and_its_bus_are_asked_too) {
+  start_daemon();
+  start_launcher();
+  EXPECT_EQ(probe(address()), bus_state::answers);
+  ASSERT_EQ(::kill(launcher_, SIGSTOP), 0);
+  EXPECT_EQ(probe(address()), bus_state::silent) << "the launcher stopped";
+  ASSERT_EQ(::kill(launcher_, SIGCONT), 0);
+  const pid_t a11y_bus = launcher_bus();
+  ASSERT_GT(a11y_bus, 0);
+  ASSERT_EQ(::kill(a11y_bus, SIGSTOP), 0);
+  EXPECT_EQ(probe(address()), bus_state::silent) << "its bus stopped";
+  ASSERT_EQ(::kill(a11y_bus, SIGCONT), 0);
+  EXPECT_EQ(probe(address()), bus_state::answers);
+}
+
 TEST_F(bus_probe_test, a_socket_that_accepts_and_never_answers_is_silent) {
   listen_silently();
   EXPECT_EQ(probe(address()), bus_state::silent);
