@@ -109,15 +109,12 @@ play_through "a stopped dbus-daemon" "$work/stopped" env DBUS_SESSION_BUS_ADDRES
 expect_said_once "a stopped dbus-daemon" "$work/stopped"
 
 # 3. The same under `ulimit -u 4`: the main thread, the X connection's, Qt's D-Bus thread and one
-#    painting thread, and not one more, for a user of its own. (A sanitizer build's leak check at
-#    exit needs one of its own.)
-threads=4
-if ldd "$prog" | grep libasan >/dev/null; then threads=5; fi
-play_through "ulimit -u $threads, a stopped dbus-daemon" "$work/few-threads" \
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u "$0" && exec "$@"' "$threads" \
+#    painting thread, and not one more, for a user of its own.
+play_through "ulimit -u 4, a stopped dbus-daemon" "$work/few-threads" \
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u 4 && exec "$@"' limited \
   env -u XDG_RUNTIME_DIR HOME="$work/few-threads" DBUS_SESSION_BUS_ADDRESS="$stopped" QT_QPA_PLATFORM=xcb \
   "$prog_for_uid"
-expect_said_once "ulimit -u $threads" "$work/few-threads"
+expect_said_once "ulimit -u 4" "$work/few-threads"
 kill -CONT "$daemon"
 
 # 4. The session bus answers, the accessibility launcher on it does not (stopped); then, started

@@ -77,10 +77,10 @@ under() {
       ulimit $0 && exec "$@"' "$1" "$prog"
 }
 
-# The sanitizers' runtime needs address space, stack, descriptors and a thread of its own (its leak
-# check at exit): in such a build these limits would test the sanitizers, not the game.
+# The sanitizers' runtime needs address space, stack and descriptors of its own (its checks read
+# /proc/self/maps): in such a build these limits would test the sanitizers, not the game.
 if ldd "$prog" | grep libasan >/dev/null; then
-  echo "-v, -s, -n, -u: not swept on a sanitizer build"
+  echo "-v, -s, -n: not swept on a sanitizer build"
 else
   for kib in $(seq 100000 50000 1000000); do
     expect=either
@@ -98,14 +98,14 @@ else
     [ "$n" -lt 11 ] && expect=refuses
     under "-n $n" "$expect"
   done
-  for n in 1 2 3 4 6 8; do
-    expect=starts
-    [ "$n" -lt 4 ] && expect=refuses
-    try_start "ulimit -u $n, a user of its own" "$expect" \
-      setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u "$0" && exec "$@"' "$n" \
-      env -u XDG_RUNTIME_DIR HOME=/ QT_QPA_PLATFORM=xcb "$prog_for_uid"
-  done
 fi
+for n in 1 2 3 4 6 8; do
+  expect=starts
+  [ "$n" -lt 4 ] && expect=refuses
+  try_start "ulimit -u $n, a user of its own" "$expect" \
+    setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u "$0" && exec "$@"' "$n" \
+    env -u XDG_RUNTIME_DIR HOME=/ QT_QPA_PLATFORM=xcb "$prog_for_uid"
+done
 echo "started under: ${#started[@]} limits"
 [ ${#refused[@]} -eq 0 ] || printf '  refused: %s\n' "${refused[@]}"
 
