@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QList>
 #include <cerrno>
+#include <vector>
+
+#include "files/path_walk.h"
 
 namespace zanbo {
 
@@ -108,6 +111,16 @@ bool holder_stopped(file_id file) {
   return paren >= 0 && paren + 2 < state.size() && state[paren + 2] == 'T';
 }
 
+// Whether `count` more descriptors can be opened now (each a copy of `fd`, closed again).
+bool room_for(int fd, int count) {
+  std::vector<file_descriptor> copies;
+  for (int k = 0; k < count; ++k) {
+    copies.emplace_back(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!copies.back().is_open()) return false;
+  }
+  return true;
+}
+
 // One look at both objects, never waiting.
 struct attempt {
   enum { held, busy, gone, impossible } state = impossible;
@@ -147,6 +160,12 @@ attempt try_once(const QByteArray& path, const QByteArray& folder) {
   }
   a.file = std::move(f.fd);
   a.made = f.made;
+  // Short of descriptors (a low ulimit -n), the lock file alone is held: every game that holds the
+  // lock holds that file, and what is left is the step's, for the table.
+  if (a.file.is_open() && !room_for(a.file.get(), 1 + table_lock::descriptors_for_the_step)) {
+    a.state = attempt::held;
+    return a;
+  }
   a.folder = file_descriptor(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   a.error = errno;
   if (a.folder.is_open() && !lock_now(a.folder.get())) {
@@ -167,10 +186,19 @@ attempt try_once(const QByteArray& path, const QByteArray& folder) {
   return a;
 }
 
+// Where the table really stands, every link on the way followed as a save follows them (a table not
+// yet made included): games that reach one table through links from different folders meet beside
+// it. A name the walk cannot follow keeps its own place; nothing is written through it anyway.
+QString table_place(const QString& table_path) {
+  const walked_name w = walk_name(table_path);
+  return w.folder.is_open() && !w.real_path.isEmpty() ? QFile::decodeName(w.real_path) : table_path;
+}
+
 }  // namespace
 
-table_lock table_lock::take(const QString& table_path, int wait_ms) {
+table_lock table_lock::take(const QString& given_path, int wait_ms) {
   table_lock lock;
+  const QString table_path = table_place(given_path);
   const QByteArray path = native_path(table_path + QStringLiteral(".lock"));
   const QByteArray folder = native_path(QFileInfo(table_path).absolutePath());
   QElapsedTimer waited;

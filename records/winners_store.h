@@ -7,6 +7,8 @@
 // exit waits, and not for long.
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "records/winners_file.h"
 #include "records/winner_record.h"
@@ -18,6 +20,11 @@ class winners_store {
   // How long the exit waits for another holder of the lock: far longer than a save takes, short
   // enough that a game closed while another player holds the lock still ends at once.
   static constexpr int exit_wait_ms = 1000;
+
+  // What each step on the file needs made for it first, kept for as long as the step takes (the
+  // window lets its spare descriptors go); nothing unless given.
+  using step_room = std::function<std::shared_ptr<void>()>;
+  void make_room_with(step_room room) { room_ = std::move(room); }
 
   // The start-up load of `path`; the record it gives.
   int16 load(const QString& path);
@@ -46,9 +53,12 @@ class winners_store {
   void new_game() { new_entry_ = -1; }
 
   // At exit: whatever still waits, or a table that failed to load, is written.
-  void save() { file_.save(table_, exit_wait_ms); }
+  void save();
 
  private:
+  std::shared_ptr<void> room() const { return room_ ? room_() : nullptr; }
+
+  step_room room_;
   winners_file file_;
   winners_table table_;
   int16 new_entry_ = -1;

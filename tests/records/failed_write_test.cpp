@@ -9,9 +9,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <cstdlib>
+#include <vector>
 
 #include "fixture.h"
+#include "tables.h"
 #include "records/place_search.h"
 #include "records/table_format.h"
 
@@ -21,18 +22,12 @@ namespace {
 using test::file_bytes;
 using test::put_file;
 
-QString helper_path() {
-  const char* copy = std::getenv("ZANBO_GAME_ENDS_HELPER");
-  return copy != nullptr ? QString::fromLocal8Bit(copy) : QStringLiteral(ZANBO_GAME_ENDS_HELPER);
-}
 
+// Fifteen entries of 900, 850, ... 200 points.
 winners_table old_table() {
-  winners_table t;
-  for (int k = 0; k < table_places; ++k) {
-    assign_name(t.winners[k], QStringLiteral("Старый %1").arg(k));
-    t.winners[k].points = static_cast<int16>(900 - 50 * k);
-  }
-  return t;
+  std::vector<int16> points;
+  for (int k = 0; k < table_places; ++k) points.push_back(static_cast<int16>(900 - 50 * k));
+  return test::table_of(points);
 }
 
 const QByteArray tail = "bytes past the table, kept where they are";
@@ -68,7 +63,7 @@ TEST_P(failed_in_place_write, the_entry_lands_once_with_its_name) {
   game.start(QStringLiteral("strace"),
              {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
               QStringLiteral("-P"), tbl, QStringLiteral("-e"), QStringLiteral("trace=") + call, QStringLiteral("-e"),
-              QStringLiteral("inject=%1:error=EIO:when=%2").arg(call).arg(c.when), helper_path(), tbl,
+              QStringLiteral("inject=%1:error=EIO:when=%2").arg(call).arg(c.when), test::game_ends_helper(), tbl,
               QStringLiteral("Имя"), QString::number(c.score), QStringLiteral("1")});
   ASSERT_TRUE(game.waitForFinished(20000));
   const QString said = QString::fromUtf8(game.readAllStandardError());

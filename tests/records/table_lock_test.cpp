@@ -9,13 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -35,10 +35,6 @@ using test::flock_on;
 
 constexpr uid_t other_player = 65534, third_player = 65533;
 
-QString helper_path() {
-  const char* copy = std::getenv("ZANBO_GAME_ENDS_HELPER");
-  return copy != nullptr ? QString::fromLocal8Bit(copy) : QStringLiteral(ZANBO_GAME_ENDS_HELPER);
-}
 
 mode_t mode_of(const QString& path) {
   struct stat st {};
@@ -94,6 +90,26 @@ QByteArray try_lock(const QString& helper, uid_t uid, const QString& table) {
 
 using table_lock_test = shared_folder;
 
+TEST(table_lock, games_that_reach_one_table_through_links_meet_beside_it) {
+  for (const bool table_made : {false, true}) {
+    SCOPED_TRACE(table_made ? "the table is there" : "the table is not made yet");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* sub : {"a", "b", "store"}) ASSERT_TRUE(QDir(dir.path()).mkdir(QLatin1String(sub)));
+    if (table_made) put_file(dir.filePath(QStringLiteral("store/winzanbo.tbl")), QByteArray(330, '\0'));
+    for (const char* sub : {"a", "b"}) {
+      const QByteArray link = QFile::encodeName(dir.filePath(QLatin1String(sub) + QStringLiteral("/winzanbo.tbl")));
+      ASSERT_EQ(::symlink("../store/winzanbo.tbl", link.constData()), 0);
+    }
+    const table_lock first = table_lock::take(dir.filePath(QStringLiteral("a/winzanbo.tbl")), 0);
+    ASSERT_TRUE(first.held());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("store/winzanbo.tbl.lock"))));
+    const table_lock second = table_lock::take(dir.filePath(QStringLiteral("b/winzanbo.tbl")), 0);
+    EXPECT_FALSE(second.held()) << "two games would write the one table at once";
+    EXPECT_EQ(second.refused(), table_lock::refusal::busy);
+  }
+}
+
 TEST_F(table_lock_test, a_lock_file_made_under_any_umask_is_readable_by_every_player) {
   for (const mode_t umask : {mode_t{022}, mode_t{077}, mode_t{0277}}) {
     SCOPED_TRACE(::testing::Message() << "umask " << std::oct << umask);
@@ -118,7 +134,7 @@ class other_players : public shared_folder {
     ASSERT_TRUE(programs_.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(programs_.path()).constData(), 0755), 0);
     helper_ = programs_.filePath(QStringLiteral("game_ends_helper"));
-    ASSERT_TRUE(QFile::copy(helper_path(), helper_));
+    ASSERT_TRUE(QFile::copy(test::game_ends_helper(), helper_));
     ASSERT_EQ(::chmod(QFile::encodeName(helper_).constData(), 0755), 0);
   }
   QTemporaryDir programs_;

@@ -18,6 +18,7 @@
 #include "window/game_end/pending_entry.h"
 #include "window/presentation/help_viewer.h"
 #include "window/presentation/sound_player.h"
+#include "window/process/spare_descriptors.h"
 
 namespace zanbo {
 
@@ -28,6 +29,7 @@ zanbo_form::zanbo_form(QWidget* parent)
   setWindowTitle(QString::fromUtf8(texts::program_title));
   setWindowIcon(window_icon());
   pending_ = std::make_unique<pending_entry>(winners_);
+  winners_.make_room_with([] { return std::make_shared<spare_descriptors_for_a_save>(); });
   build_controls();
   menus_ = build_menus(menuBar(), {[this](int i) { game_menu_Click(i); }, [this](int i) { param_menu_Click(i); },
                                    [this](int i) { help_menu_Click(i); }});
@@ -192,10 +194,10 @@ void zanbo_form::follow_record(int16 record) {
   if (record != game_.record()) game_.set_record(record);
 }
 
-// ---- keyboard cursor ----
+// ---- keyboard cursor and overview ----
 
 void zanbo_form::keyPressEvent(QKeyEvent* event) {
-  if (cursor_.take_key(*event, [this](int cell) { field_MouseDown(cell); })) {
+  if (overview_.take_key(*event) || cursor_.take_key(*event, [this](int cell) { field_MouseDown(cell); })) {
     event->accept();
     return;
   }
