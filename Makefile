@@ -26,8 +26,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# In the build's folder, where the game keeps its table and settings: the checkout stays clean.
-run: build
+# In the build's folder, where the game keeps its table and settings: the checkout stays clean. Only
+# the game and what it opens are built, not the tests (a build with GoogleTest installed has them).
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zanbo_play
 	@cd $(BUILD) && ./winzanbo
 
 test: build
