@@ -26,11 +26,7 @@ root_mount "$root" bound
 say "a buildd root in $(took "$started")"
 root_run "$root" useradd --create-home builder
 mkdir "$root/build"
-cp "$dsc" "$root/build/"
-# The source package's other files, named in the .dsc, lie beside it.
-for f in $(awk '/^Files:/ {on = 1; next} /^[^ ]/ {on = 0} on {print $3}' "$dsc"); do
-  cp "$(dirname "$dsc")/$f" "$root/build/"
-done
+copy_source "$dsc" "$root/build"
 chown -R --reference="$root/home/builder" "$root/build"
 name=$(basename "$dsc")
 log=$root/build/step.log
@@ -58,7 +54,13 @@ build() {
   cp "$log" "$root/build/$what.log"
 }
 tests_run() { grep -E '^[0-9]+% tests passed' "$root/build/$1.log"; }
-skipped() { grep -E '^SKIP: |\[  SKIPPED \] [a-z_]+\.' "$root/build/src/debian/build/Testing/Temporary/LastTest.log" | sort -u || true; }
+# skipped: each test the last build skipped, with its reason (a script's "SKIP: " line, or the line
+# GoogleTest prints after "Skipped").
+skipped() {
+  awk '/^SKIP: / { print substr($0, 7) } prev ~ /: Skipped$/ { reason = $0 }
+    /^\[  SKIPPED \] [^ ]+$/ { print $4 ": " reason } { prev = $0 }' \
+    "$root/build/src/debian/build/Testing/Temporary/LastTest.log"
+}
 
 step "build-dep with the nocheck profile" apt-get build-dep -y -qq -P nocheck "/build/$name"
 deb_options=nocheck build nocheck DEB_BUILD_PROFILES=nocheck --

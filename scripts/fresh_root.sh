@@ -9,9 +9,12 @@
 #                                machine's root is; plain, it stays a folder, as in many containers
 #   root_unmount ROOT            every mount under ROOT, the deepest first
 #   root_run ROOT COMMAND...     COMMAND in ROOT by chroot, as root, with a clean environment
+#   copy_source DSC FOLDER       a source package, the .dsc and the files it names, into FOLDER
 #   root_processes ROOT          "pid command line" of each process whose root is ROOT
 #   root_remove ROOT             kills what runs in ROOT, unmounts it and removes it (left in place,
 #                                with a message, when a mount stays)
+#   process_start PID            when process PID started (clock ticks after boot), which tells it
+#                                from a later process given the same number; fails when there is none
 #   took SECONDS                 "N min M s" since SECONDS (bash's clock)
 # Nothing here remembers what it mounted: the mounts under a root are read from the kernel, so a
 # root is undone whole from any process, also after its maker was killed.
@@ -82,6 +85,14 @@ root_run() {
     HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
 }
 
+copy_source() {
+  local f
+  cp "$1" "$2/"
+  for f in $(awk '/^Files:/ {on = 1; next} /^[^ ]/ {on = 0} on {print $3}' "$1"); do
+    cp "$(dirname "$1")/$f" "$2/"
+  done
+}
+
 root_processes() {
   local d
   for d in /proc/[0-9]*; do
@@ -104,6 +115,13 @@ root_remove() {
     return 1
   fi
   rm -rf --one-file-system "$root" "$root.log"
+}
+
+process_start() {
+  local line
+  { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
+  read -r -a line <<<"${line##*) }"
+  echo "${line[19]}"
 }
 
 took() {

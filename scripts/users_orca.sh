@@ -2,11 +2,13 @@
 # Usage: users_orca.sh PID_FILE
 # A player's own Orca, kept running while a test suite runs beside it, as a blind developer's would:
 # an X display, a session bus with its accessibility bus, and Orca on them, speech and braille off
-# (nothing is to be heard here). Once Orca runs, writes "PID START" (its process and that process's
-# start time) to PID_FILE; ends all it started on SIGTERM or when one of them ends.
+# (nothing is to be heard here). Once Orca runs, writes "SCRIPT ORCA START" to PID_FILE: this
+# script's pid, Orca's, and when Orca started (process_start). Ends all it started on SIGTERM, or
+# when Orca or its bus ends.
 set -u
 here=$(dirname "$(readlink -f "$0")")
 . "$here/xvfb.sh"
+. "$here/fresh_root.sh"
 pid_file=$1
 work=$(mktemp -d)
 bus="" atspi="" orca=""
@@ -35,9 +37,7 @@ if ! await launched; then
   cat "$work/orca.out" >&2
   exit 1
 fi
-read -r line <"/proc/$orca/stat"
-read -r -a fields <<<"${line##*) }"
-echo "$orca ${fields[19]}" >"$pid_file"
+echo "$$ $orca $(process_start "$orca")" >"$pid_file"
 # shellcheck disable=SC2086
 wait -n $orca $atspi
 echo "users_orca: Orca or its accessibility bus ended" >&2
