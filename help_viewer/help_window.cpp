@@ -18,8 +18,9 @@
 
 #include "help_viewer/help_image.h"
 #include "help_viewer/help_page.h"
+#include "files/path_walk.h"
 #include "files/regular_file.h"
-#include "window/presentation/sprites.h"
+#include "common/app_icon.h"
 
 namespace zanbo {
 namespace {
@@ -27,11 +28,11 @@ namespace {
 // The most a picture is drawn at, either way, whatever size the page asks for.
 constexpr qreal help_drawn_side = 2048;
 
-// `path` after every link, when that is a regular file of at most `cap` bytes standing right in
-// `folder` (canonical); else empty. Only stat is asked here: nothing is opened.
+// `path` after every link, each judged by the kernel's rule, when that is a regular file of at most
+// `cap` bytes standing right in `folder` (canonical); else empty. Only stat is asked here: nothing is
+// opened.
 QString file_in_folder(const QString& path, const QString& folder, qint64 cap) {
-  const QFileInfo info(path);
-  const QString real = info.canonicalFilePath();
+  const QString real = real_path(path);
   if (folder.isEmpty() || real.isEmpty()) return {};
   const QFileInfo resolved(real);
   if (resolved.absolutePath() != folder || !resolved.isFile() || resolved.size() > cap) return {};
@@ -84,7 +85,7 @@ void cap_drawn_pictures(QTextDocument* doc) {
 QString find_help_file(const QString& name, const QStringList& dirs) {
   if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
   for (const QString& dir : dirs) {
-    const QString folder = QFileInfo(dir).canonicalFilePath();
+    const QString folder = real_path(dir);
     if (folder.isEmpty()) continue;
     const QString real = file_in_folder(QDir(folder).filePath(name), folder, help_page_bytes);
     if (!real.isEmpty() && QFileInfo(real).isReadable()) return real;

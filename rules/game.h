@@ -71,6 +71,7 @@ class game {
   // The walk and the run scan, also used on their own by tools that check them.
   flag16 found_path(int16 i, int16 j);
   // Removes the runs through Index and starts their animation (sets `removing`); true when it did.
+  // `flag` says whether what is removed scores: award_points for the moved ball, no_points for a new one.
   flag16 was_removed(int16 Index, flag16 flag);
 
   // ---- the state, read only ----

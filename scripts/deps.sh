@@ -21,9 +21,10 @@ run=(
   qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
 )
 # What the unit tests in the package's build need: Build-Depends' <!nocheck> packages, the same
-# way compared. qt6-base-private-dev brings the XKB headers that Qt's private target names.
+# way compared. qt6-base-private-dev brings the XKB headers that Qt's private target names; python3
+# runs the check of the include arrows.
 check=(
-  libgtest-dev libgmock-dev procps qt6-base-private-dev qt6-translations-l10n
+  libgtest-dev libgmock-dev procps python3 qt6-base-private-dev qt6-translations-l10n
 )
 # The tools that make the Debian package (debhelper-compat in Build-Depends is debhelper's).
 package=(
@@ -42,7 +43,7 @@ test=(
   fiu-utils libfiu-dev strace
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
-  pulseaudio pulseaudio-utils python3
+  pulseaudio pulseaudio-utils
   dbus at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
 )
 if [ "$list" = --print ]; then

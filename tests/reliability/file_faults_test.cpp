@@ -83,7 +83,7 @@ step_times end_game_with_name(zanbo_form& f, game_state& st, int16 score, const 
       },
   });
   clock.start();
-  f.game_menu_Click(1);
+  f.game_menu_Click(game_item::finish);
   return t;
 }
 
@@ -215,7 +215,7 @@ TEST_F(fifo_files, settings_that_are_a_fifo_at_start_give_the_defaults) {
   make_fifo(ini);
   zanbo_form& f = open_form();
   EXPECT_NE(f.state().sound_on(), 0);
-  EXPECT_TRUE(f.param_action(1)->isChecked());
+  EXPECT_TRUE(f.param_action(param_item::show_next)->isChecked());
   EXPECT_LT(timed_exit(f), step_limit_ms);
   EXPECT_TRUE(is_fifo(ini));
 }
@@ -253,7 +253,7 @@ TEST_F(fifo_files, a_huge_sparse_settings_file_is_read_only_where_the_rows_are) 
   zanbo_form& f = open_form();
   const qint64 opened = clock.elapsed();
   EXPECT_EQ(f.state().sound_on(), 0) << "the rows at its start are read";
-  EXPECT_FALSE(f.param_action(1)->isChecked());
+  EXPECT_FALSE(f.param_action(param_item::show_next)->isChecked());
   EXPECT_LT(opened, 1000) << "the window waited for the whole file";
   std::printf("a 2 GB sparse winzanbo.ini: the window opened in %lld ms\n", static_cast<long long>(opened));
 }
@@ -295,7 +295,7 @@ TEST_F(unprivileged, a_folder_that_takes_no_temporary_file_gets_its_files_writte
   step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Сам"));
   EXPECT_FALSE(f.winners().winners_dirty);
   expect_entry_first(tbl, QStringLiteral("Сам"), 1000);
-  f.param_action(0)->trigger();  // sound on: the settings change
+  f.param_action(param_item::sound)->trigger();  // sound on: the settings change
   t.exit = timed_exit(f);
   expect_quick(t);
   EXPECT_EQ(parse_settings(bytes_of(ini)).sound_on, true) << "the settings written at the exit";
@@ -337,7 +337,7 @@ TEST_F(unprivileged, read_only_files_keep_their_bytes_mode_and_owner) {
   ::testing::internal::CaptureStderr();
   step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Только"));
   EXPECT_EQ(f.winners().winners[0].name, fitted_name(QStringLiteral("Только"))) << "shown as it waits";
-  f.param_action(0)->trigger();
+  f.param_action(param_item::sound)->trigger();
   t.exit = timed_exit(f);
   const std::string said = ::testing::internal::GetCapturedStderr();
   expect_quick(t);
@@ -378,6 +378,30 @@ TEST_F(shared_folder, links_of_another_user_are_neither_read_nor_written_through
   expect_kept(settings_target, settings_before);
   EXPECT_TRUE(QFileInfo(tbl).isSymLink() && QFileInfo(ini).isSymLink()) << "the links were replaced";
   EXPECT_NE(said.find("другой пользователь"), std::string::npos) << said;
+}
+
+// The player's own link winzanbo.ini → shared/hop, and in the shared sticky folder another user's
+// hop → ~/precious.txt: the second hop is one the kernel's rule would not follow, so the start-up
+// and the exit neither read nor write through it.
+TEST_F(shared_folder, a_chain_through_another_users_hop_keeps_the_file_it_leads_to) {
+  const QString folder = qEnvironmentVariable("ZANBO_CHAIN_FOLDER");
+  ASSERT_FALSE(folder.isEmpty());
+  QDir::setCurrent(folder);
+  const QString ini = folder + QStringLiteral("/winzanbo.ini");
+  ASSERT_TRUE(QFileInfo(ini).isSymLink()) << "no link of the player's";
+  const QString hop = QFileInfo(ini).symLinkTarget(), precious = QFileInfo(hop).symLinkTarget();
+  const file_marks before = marks_of(precious);
+  ASSERT_EQ(before.st.st_uid, ::geteuid()) << "precious.txt is the player's own";
+
+  zanbo_form& f = open_form();
+  EXPECT_NE(f.state().sound_on(), 0) << "the defaults, not the player's notes";
+  ::testing::internal::CaptureStderr();
+  EXPECT_LT(timed_exit(f), step_limit_ms);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  expect_kept(precious, before);
+  EXPECT_TRUE(QFileInfo(ini).isSymLink() && QFileInfo(hop).isSymLink()) << "a link was replaced";
+  EXPECT_NE(said.find("winzanbo.ini не сохранён: ссылку в общей папке оставил другой пользователь"), std::string::npos)
+      << said;
 }
 
 // A table of another user's that anyone may write cannot be renamed over in a sticky folder: it is
@@ -432,7 +456,7 @@ TEST_F(read_errors, files_that_cannot_be_read_keep_their_bytes) {
   zanbo_form& f = open_form();
   EXPECT_TRUE(f.winners().winners_dirty) << "the shim failed no read";
   EXPECT_NE(f.state().sound_on(), 0) << "the defaults";
-  f.param_action(1)->trigger();
+  f.param_action(param_item::show_next)->trigger();
   timed_exit(f);
   fail_reads_from(-1, -1);  // the test's own reads
   EXPECT_EQ(bytes_of(tbl), table_bytes(old_table()));
@@ -519,7 +543,7 @@ TEST_F(full_disk, the_exit_keeps_the_old_settings) {
   put(ini, old_settings());
   fill();
   zanbo_form& f = open_form();
-  f.param_action(0)->trigger();
+  f.param_action(param_item::sound)->trigger();
   timed_exit(f);
   EXPECT_EQ(bytes_of(ini), old_settings()) << "the old settings, byte for byte";
   unfill();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "window/game_end/playername_form.h"
+#include "texts/window_texts.h"
 #include "window/game_end/table_form.h"
 
 namespace zanbo {
@@ -19,7 +20,7 @@ std::optional<QString> ask_name(QWidget* owner) {
 }
 
 void say_no_place(QWidget* owner) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(game_over_title), QString::fromUtf16(game_over_text),
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::game_over_title), QString::fromUtf8(texts::game_over_text),
                   QMessageBox::Ok, owner);
   box.exec();
 }

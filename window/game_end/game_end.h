@@ -25,8 +25,4 @@ int16 show_current_table(QWidget* owner, winners_store& winners);
 // The table dialog, modal over `owner`; row `new_entry` (when 0 or more) is red.
 void show_winners_table(QWidget* owner, const winners_table& table, int16 new_entry);
 
-// The texts of the game-over message box.
-inline constexpr const char16_t* game_over_text = u"Вы не попали в таблицу победителей.";
-inline constexpr const char16_t* game_over_title = u"Игра окончена";
-
 }  // namespace zanbo

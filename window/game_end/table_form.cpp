@@ -11,9 +11,10 @@
 #include <utility>
 
 #include "rules/number_text.h"
-#include "window/form/dialog_font.h"
-#include "window/form/window_decorations.h"
-#include "window/form/twips.h"
+#include "texts/window_texts.h"
+#include "window/toolkit/dialog_font.h"
+#include "window/toolkit/window_decorations.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 
@@ -101,7 +102,7 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
     return true;
   }();
   (void)factory_installed;
-  setWindowTitle(QStringLiteral("Таблица победителей"));
+  setWindowTitle(QString::fromUtf8(texts::table_caption));
   setModal(true);
   ask_for_title_bar_only(this);
   setFixedSize(px(4290), px(6270));

@@ -1,4 +1,4 @@
-#include "window/app/process_setup.h"
+#include "window/process/process_setup.h"
 
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "window/form/session_end.h"
+#include "window/process/session_end.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "window/presentation/colour_marks.h"
+#include "pictures/colour_marks.h"
 
 namespace zanbo {
 namespace {

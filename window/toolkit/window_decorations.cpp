@@ -1,4 +1,4 @@
-#include "window/form/window_decorations.h"
+#include "window/toolkit/window_decorations.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "window/presentation/colour_marks.h"
+#include "pictures/colour_marks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "window/form/dialog_font.h"
+#include "window/toolkit/dialog_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "window/app/qt_texts.h"
+#include "common/qt_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

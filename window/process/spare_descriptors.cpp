@@ -1,4 +1,4 @@
-#include "window/form/spare_descriptors.h"
+#include "window/process/spare_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
