@@ -21,10 +21,11 @@ run=(
   qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
 )
 # What the unit tests in the package's build need: Build-Depends' <!nocheck> packages, the same
-# way compared. qt6-base-private-dev brings the XKB headers that Qt's private target names; python3
-# runs the check of the include arrows.
+# way compared. Each test's stage mounts its own /tmp (mount) and looks for its processes (procps);
+# qt6-base-private-dev brings the XKB headers that Qt's private target names; python3 runs the check
+# of the include arrows.
 check=(
-  libgtest-dev libgmock-dev procps python3 qt6-base-private-dev qt6-translations-l10n
+  libgtest-dev libgmock-dev mount procps python3 qt6-base-private-dev qt6-translations-l10n
 )
 # The tools that make the Debian package (debhelper-compat in Build-Depends is debhelper's).
 package=(
