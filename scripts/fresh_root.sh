@@ -102,7 +102,9 @@ root_processes() {
 }
 
 root_remove() {
-  local root=$1 left
+  # Called from traps: no failing step may stop it halfway.
+  local - root=$1 left
+  set +e
   [ -d "$root" ] || return 0
   # Whatever still runs in the root holds its mounts.
   left=$(root_processes "$root" | cut -d' ' -f1)

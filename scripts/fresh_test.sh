@@ -36,7 +36,9 @@ work=$(mktemp -d /var/tmp/zanbo-fresh-test.XXXXXX)
 buildd=""
 cleanup() {
   local status=$?
-  # A second ^C must not stop the cleanup halfway, with the machine's /dev still bound in the root.
+  # A second ^C, or a step of the cleanup that fails, must not stop it halfway, with the machine's
+  # /dev still bound in the root.
+  set +e
   trap '' INT TERM
   trap - EXIT
   [ -z "$buildd" ] || { kill -TERM "$buildd" 2>/dev/null; wait "$buildd" 2>/dev/null; }
@@ -173,11 +175,11 @@ step "the second clone built" build-beside.log \
   "cd /root/zanbo-beside && make build TEST_FLAGS=-DZANBO_TESTS=ON JOBS=$jobs" || status=1
 root_unmount "$root"
 root_mount "$root" plain
-root_run "$root" bash /root/zanbo/scripts/users_orca.sh /tmp/users-orca.pid </dev/null >"$work/orca.log" 2>&1 &
+root_run "$root" setsid bash /root/zanbo/scripts/users_orca.sh /tmp/users-orca.pid </dev/null >"$work/orca.log" 2>&1 &
 orca=$!
 orca_up() { [ -s "$root/tmp/users-orca.pid" ] || ! kill -0 "$orca" 2>/dev/null; }
 for _ in $(seq 600); do orca_up && break; sleep 0.1; done
-read -r orca_script orca_pid orca_start <"$root/tmp/users-orca.pid" 2>/dev/null ||
+{ read -r orca_script orca_pid orca_start <"$root/tmp/users-orca.pid"; } 2>/dev/null ||
   { cat "$work/orca.log"; say "FAILED: the user's Orca did not start"; exit 1; }
 say "the user's own Orca runs (pid $orca_pid), outside the suites"
 half=$(( jobs / 2 > 1 ? jobs / 2 : 1 ))

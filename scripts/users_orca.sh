@@ -28,7 +28,13 @@ xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
 export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
 atspi=$!
-orca -d speech -d braille --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
+# Orca refuses to start beside another Orca of this user, which it finds by name with pgrep; in a
+# root that shares the machine's processes, other runs' test Orcas would stop this one, which stands
+# for the user's own: its pgrep looks only in its own session.
+mkdir "$work/bin"
+printf '#!/bin/sh\nexec /usr/bin/pgrep --session 0 "$@"\n' >"$work/bin/pgrep"
+chmod +x "$work/bin/pgrep"
+PATH="$work/bin:$PATH" orca -d speech -d braille --debug-file "$work/orca.log" >"$work/orca.out" 2>&1 &
 orca=$!
 # Running once it has got past its look for other Orcas and started its main loop.
 launched() { grep -q 'About to launch Orca' "$work/orca.log" 2>/dev/null && kill -0 "$orca" 2>/dev/null; }
