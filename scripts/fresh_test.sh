@@ -29,20 +29,25 @@ sha=$(git -C "$src" rev-parse HEAD)
   echo "fresh-test: uncommitted changes are not tested, only the commit $sha"
 jobs=${JOBS:-$(nproc)}
 started=$SECONDS
-say() { echo "fresh-test: $*"; }
+# What this script says goes to its own output, also from a trap run while a step's output is
+# redirected to that step's log.
+exec {said}>&1
+say() { echo "fresh-test: $*" >&"$said"; }
 
 root=""
 work=$(mktemp -d /var/tmp/zanbo-fresh-test.XXXXXX)
 buildd=""
+interrupted=""
 cleanup() {
   local status=$?
+  [ -z "$interrupted" ] || status=130
   # A second ^C, or a step of the cleanup that fails, must not stop it halfway, with the machine's
   # /dev still bound in the root.
   set +e
   trap '' INT TERM
   trap - EXIT
   [ -z "$buildd" ] || { kill -TERM "$buildd" 2>/dev/null; wait "$buildd" 2>/dev/null; }
-  [ -z "$root" ] || root_remove "$root" || status=1
+  [ -z "$root" ] || root_remove "$root" >&"$said" 2>&1 || status=1
   rm -rf "$work"
   say "$(took "$started") in all"
   exit "$status"
@@ -59,7 +64,7 @@ waited() {
   busy=""
   return "$status"
 }
-trap 'say "interrupted"; [ -z "$busy" ] || kill -TERM "$busy" 2>/dev/null; exit 130' INT TERM
+trap 'say "interrupted"; [ -z "$busy" ] || kill -TERM "$busy" 2>/dev/null; interrupted=1; exit 130' INT TERM
 
 command -v mmdebstrap >/dev/null || {
   say "installing mmdebstrap"
