@@ -4,7 +4,7 @@
 # this machine's apt sources), its Build-Depends installed by apt-get build-dep, dpkg-buildpackage
 # run by a plain user, each time on a fresh unpacking of the .dsc:
 #   nocheck   with the nocheck profile and option, on the Build-Depends without the <!nocheck> ones;
-#   optional  then with the tests, but without Qt's private headers, Qt's translations and python3
+#   optional  then with the tests, but without Qt's private headers and Qt's translations
 #             (dpkg-buildpackage -d): their tests say they are skipped, and every other test passes;
 #   full      on all of its Build-Depends, source and binary, its unit tests run.
 # Fails when a build fails or leaves a process behind. Removes its root at its end, also on failure.
@@ -68,8 +68,9 @@ deb_options=nocheck build nocheck DEB_BUILD_PROFILES=nocheck --
 ls "$root"/build/winzanbo_*.deb >/dev/null || fail "the nocheck build made no package"
 say "nocheck: built, no test run"
 
-# The check list less the packages whose tests skip without them.
-optional=(qt6-base-private-dev qt6-translations-l10n python3)
+# The check list less the packages whose tests skip without them. (python3 is not among them: the
+# GLib headers' tools that Qt's and libpulse's depend on bring it to every build.)
+optional=(qt6-base-private-dev qt6-translations-l10n)
 mapfile -t needed < <(bash "$here/deps.sh" --print check | grep -vxF "${optional[@]/#/-e}")
 step "${needed[*]} added" apt-get install -y -qq --no-install-recommends "${needed[@]}"
 build optional -- -b -d
@@ -78,7 +79,6 @@ say "optional: $(tests_run optional); skipped, with their reasons:"
 skipped | sed 's/^/  /'
 skipped | grep -q 'qt6-base-private-dev is missing' || fail "the accessibility events test was not skipped"
 skipped | grep -q 'qtbase_ru.qm is not installed' || fail "the Russian context menu test was not skipped"
-skipped | grep -q 'python3 is missing' || fail "the include arrows' check was not skipped"
 
 step "build-dep" apt-get build-dep -y -qq "/build/$name"
 build full --
