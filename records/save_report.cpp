@@ -11,8 +11,6 @@
 
 namespace zanbo {
 
-namespace {
-
 QByteArray error_text(int error) {
   switch (error) {
     case ENOSPC: return texts::no_space;
@@ -26,11 +24,11 @@ QByteArray error_text(int error) {
     case ENOTDIR: return texts::no_such_folder;
     case ELOOP: return texts::too_many_links;
     case EAGAIN: return texts::swapped_while_written;
+    case EMFILE:
+    case ENFILE: return texts::no_descriptor;
     default: return QString::fromUtf8(texts::other_error).arg(error).arg(QString::fromLocal8Bit(std::strerror(error))).toUtf8();
   }
 }
-
-}  // namespace
 
 void report_not_saved(const QString& path, const QByteArray& why) {
   static QSet<QString> told;

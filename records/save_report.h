@@ -14,4 +14,7 @@ void report_not_saved(const QString& path, const QByteArray& why);
 // The cause of a failed or refused write, in the player's words.
 QByteArray failure_text(const write_outcome& outcome);
 
+// The cause of a failed call by its errno, in the player's words.
+QByteArray error_text(int error);
+
 }  // namespace zanbo

@@ -52,10 +52,13 @@ table_read reread_winners(const QString& path) {
   table_read now;
   file_descriptor fd = open_regular(path, O_RDONLY);
   if (!fd.is_open()) {
+    now.error = errno;
     now.outcome = errno == ENOENT ? table_read::missing : table_read::unreadable;
     return now;
   }
-  now.outcome = read_records(fd.get(), now.winners) < 0 ? table_read::whole : table_read::unreadable;
+  const bool whole = read_records(fd.get(), now.winners) < 0;
+  now.error = whole ? 0 : errno;
+  now.outcome = whole ? table_read::whole : table_read::unreadable;
   return now;
 }
 

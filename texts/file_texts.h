@@ -23,6 +23,7 @@ inline constexpr const char* input_output_error = "ошибка ввода-вы�
 inline constexpr const char* no_such_folder = "нет такой папки";
 inline constexpr const char* too_many_links = "слишком длинная цепочка ссылок";
 inline constexpr const char* swapped_while_written = "файл подменили во время записи";
+inline constexpr const char* no_descriptor = "не осталось свободных дескрипторов файлов (ulimit -n)";
 // Any other errno: its number, then the system's own words for it.
 inline constexpr const char* other_error = "ошибка %1 (%2)";
 

@@ -33,6 +33,10 @@ inline constexpr const char* help_button = "Справка";
 inline constexpr const char* name_caption = "Введите имя игрока";
 inline constexpr const char* name_box_name = "Имя игрока";
 inline constexpr const char* table_caption = "Таблица победителей";
+// Below the table's button while this game's entry is not in the file: why, and when it will be.
+inline constexpr const char* entry_waits = "Запись ещё не сохранена: %1.";
+inline constexpr const char* entry_waits_for_the_lock = "Она будет сохранена, как только таблица освободится.";
+inline constexpr const char* entry_waits_for_the_exit = "Игра попробует сохранить её снова при выходе.";
 
 // The message box of a score that earns no place.
 inline constexpr const char* game_over_text = "Вы не попали в таблицу победителей.";

@@ -16,7 +16,9 @@ use_display
 x_ping=$(readlink -f "$2")
 exit_limit_ms=${3:-1000}
 limits=('Max cpu time')
-ldd "$prog" | grep -q libasan || limits+=('Max address space')
+# grep reads all of ldd's output: with pipefail, grep -q would end early and ldd's SIGPIPE would read as
+# "no sanitizer".
+ldd "$prog" | grep libasan >/dev/null || limits+=('Max address space')
 limit_ms=100
 strace_pid=""
 

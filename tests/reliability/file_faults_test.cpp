@@ -24,6 +24,8 @@
 #include "window/app/launch_options.h"
 #include "records/settings_format.h"
 #include "records/table_format.h"
+#include "records/winners_store.h"
+#include "tests/support/lock_holder_process.h"
 
 namespace zanbo::testing {
 namespace {
@@ -194,6 +196,93 @@ TEST_P(odd_lock, costs_no_record_and_holds_no_step) {
 
 INSTANTIATE_TEST_SUITE_P(states, odd_lock, ::testing::ValuesIn(lock_cases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// ---- another player holding the table's lock (flock(1), as anyone who can read the folder may) ----
+
+using live_holder = form_fixture;
+
+// The window never waits for the lock: the name dialog and the table come at once; the table says,
+// to a screen reader too, that the entry is not saved yet; once the holder lets go the entry lands
+// while the game runs, and the open table shows it saved.
+TEST_F(live_holder, the_game_goes_on_and_the_entry_lands_once_the_lock_is_free) {
+  const QString tbl = path("winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  test::lock_holder_process other(test::flock_on(tbl + QStringLiteral(".lock")));
+  zanbo_form& f = open_form();
+  step_times t;
+  QString notice, description, description_after;
+  QElapsedTimer clock;
+  st().score = 1000;
+  modal_script answers({
+      [&](QWidget* names) {
+        t.game_end = clock.elapsed();
+        names->findChild<QLineEdit*>()->setText(QStringLiteral("Ждал"));
+        clock.restart();
+        names->findChild<QPushButton*>()->click();
+      },
+      [&](QWidget* table) {
+        t.name = clock.elapsed();
+        auto* line = table->findChild<QLabel*>(QStringLiteral("waiting_label"));
+        ASSERT_NE(line, nullptr);
+        notice = line->isVisible() ? line->text() : QString();
+        description = table->accessibleDescription();
+        EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+        other.end();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->isHidden(); }, 5000)) << "the table still says it waits";
+        description_after = table->accessibleDescription();
+        EXPECT_EQ(f.state().record(), 900) << "the record rose before the game end's dialogs closed";
+        table->close();
+      },
+  });
+  clock.start();
+  f.game_menu_Click(game_item::finish);
+  EXPECT_EQ(notice, QStringLiteral("Запись ещё не сохранена: таблицу держит другая игра. "
+                                   "Она будет сохранена, как только таблица освободится."));
+  // The place itself is read in its row; the description says only what waits.
+  EXPECT_EQ(description, notice);
+  EXPECT_EQ(description_after, QString());
+  expect_entry_first(tbl, QStringLiteral("Ждал"), 1000);
+  EXPECT_EQ(f.state().record(), 1000) << "the record follows the entry that landed";
+  ::testing::internal::CaptureStderr();
+  t.exit = timed_exit(f);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  expect_quick(t);
+  expect_entry_first(tbl, QStringLiteral("Ждал"), 1000);
+}
+
+// A holder that keeps the lock past the exit: the exit waits for it a little only, leaves the file as
+// it was, and says on stderr which entry was not saved.
+TEST_F(live_holder, still_holding_at_the_exit_holds_it_back_a_second_at_most) {
+  const QString tbl = path("winzanbo.tbl"), lock = tbl + QStringLiteral(".lock");
+  put(tbl, table_bytes(old_table()));
+  test::lock_holder_process other(test::flock_on(lock));
+  zanbo_form& f = open_form();
+  expect_quick(end_game_with_name(f, st(), 1000, QStringLiteral("Ушёл")));
+  ::testing::internal::CaptureStderr();
+  const qint64 exit = timed_exit(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LT(exit, winners_store::exit_wait_ms + step_limit_ms);
+  EXPECT_NE(said.find("новая запись таблицы победителей не сохранена"), std::string::npos) << said;
+  EXPECT_NE(said.find("таблицу держит другая игра (имя «Ушёл», результат 1000)"), std::string::npos) << said;
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table()));
+  EXPECT_TRUE(QFileInfo(lock).isFile()) << "the holder's lock file is left alone";
+}
+
+// A holder of the folder (as an earlier game that could not use the lock file): each try makes a lock
+// file it cannot have whole and removes it again; the entry lands once the folder is free.
+TEST_F(live_holder, on_the_folder_leaves_no_lock_file_behind) {
+  const QString tbl = path("winzanbo.tbl"), lock = tbl + QStringLiteral(".lock");
+  put(tbl, table_bytes(old_table()));
+  test::lock_holder_process other(test::flock_on(dir_.path()));
+  zanbo_form& f = open_form();
+  expect_quick(end_game_with_name(f, st(), 1000, QStringLiteral("Папка")));
+  EXPECT_FALSE(QFileInfo::exists(lock)) << "a lock file made and not had is left behind";
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+  other.end();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return parse_table(bytes_of(tbl))[0].points == 1000; }, 5000));
+  expect_entry_first(tbl, QStringLiteral("Папка"), 1000);
+  EXPECT_FALSE(QFileInfo::exists(lock));
+}
 
 // ---- FIFOs for the files ----
 
@@ -489,6 +578,23 @@ TEST_F(read_errors, an_entry_waits_until_the_table_is_read_whole) {
     }
     form_.reset();
   }
+}
+
+// The table read whole at start-up fails at its first byte later: counted as read, it would have the
+// entry written over fifteen places never read. It is left as it was, and the exit says why.
+TEST_F(read_errors, a_table_that_fails_at_its_first_byte_is_never_written_over) {
+  const QString tbl = path("winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  zanbo_form& f = open_form();
+  ASSERT_FALSE(f.winners().winners_dirty);
+  fail_reads_from(0, -1);
+  ::testing::internal::CaptureStderr();
+  end_game_with_name(f, st(), 1000, QStringLiteral("Ждёт"));
+  timed_exit(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  fail_reads_from(-1, -1);
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written over a table never read";
+  EXPECT_NE(said.find("не прочитан целиком"), std::string::npos) << said;
 }
 
 // ---- a full disk ----

@@ -83,10 +83,7 @@ TEST_F(form_test, exit_writes_the_settings_and_leaves_an_unchanged_table_alone) 
 }
 
 TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
-  QFile ini(path("winzanbo.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[Main]\r\nSound = No\r\nNext = No\r\n");
-  ini.close();
+  write_settings("[Main]\r\nSound = No\r\nNext = No\r\n");
   zanbo_form& f = open_form();
   EXPECT_FALSE(f.label("label1")->isVisible());
   for (int i = 0; i < next_count; ++i) {
@@ -135,10 +132,7 @@ TEST_F(form_test, stored_positions_open_as_read_while_the_menu_bar_is_within_rea
   };
   for (const position_case& c : cases) {
     SCOPED_TRACE(c.rows.toStdString());
-    QFile ini(path("winzanbo.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(QByteArray("[Main]\r\n") + c.rows);
-    ini.close();
+    write_settings(QByteArray("[Main]\r\n") + c.rows);
     zanbo_form& f = open_form();
     EXPECT_EQ(f.position_twips(), c.written);
     const QRect titles(f.menuBar()->mapToGlobal(QPoint(0, 0)), QSize(width, menu_bar));
@@ -157,10 +151,7 @@ TEST_F(form_test, stored_positions_open_as_read_while_the_menu_bar_is_within_rea
 // A window moved along one axis only (by the player, or by a window manager as it maps it) keeps the
 // other coordinate as read.
 TEST_F(form_test, a_move_along_one_axis_writes_the_other_coordinate_as_read) {
-  QFile ini(path("winzanbo.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1507\r\n");
-  ini.close();
+  write_settings("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1507\r\n");
   zanbo_form& f = open_form();
   f.move(300, f.pos().y());
   ASSERT_EQ(f.windowHandle()->framePosition(), QPoint(300, 100));
@@ -337,10 +328,11 @@ namespace zanbo::testing {
 namespace {
 
 // The clock's tick that places the 81st ball hands the game end to the event loop: its dialogs open
-// after the tick has returned, and the clock keeps ticking under them. No real position fills the
+// after the tick has returned, with the clock still running under them (asleep: nothing moves
+// there). No real position fills the
 // board in the tick that ends a removal (a run takes five balls, a turn brings three), so the count
 // is laid out five higher than the balls shown.
-TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_going) {
+TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_running) {
   zanbo_form& f = open_form();
   std::string b(81, '.');
   for (int k = 0; k < cells; ++k) b[k] = static_cast<char>('1' + (3 * row_of(k) + column_of(k)) % 7);
@@ -350,14 +342,12 @@ TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_goin
   set_board(b);
   st().next_balls = {red, green, blue};
   st().ball_count = 85;
-  int ticks_under_the_dialog = -1;
+  bool inside_the_tick = true, running = false, asleep = false;
   modal_script answers({
       [&](QWidget* box) {
-        int ticks = 0;
-        const auto counting = QObject::connect(&f.timer(), &QTimer::timeout, [&ticks] { ++ticks; });
-        QTest::qWait(350);
-        QObject::disconnect(counting);
-        ticks_under_the_dialog = ticks;
+        inside_the_tick = f.timer().in_tick();
+        running = f.timer().isActive();
+        asleep = f.timer().asleep();
         QTest::keyClick(box, Qt::Key_Return);
       },
       [](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
@@ -366,7 +356,9 @@ TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_goin
   press(41);
   ASSERT_TRUE(QTest::qWaitFor([&] { return answers.done() && QApplication::activeModalWidget() == nullptr; }, 10000));
   EXPECT_EQ(g().game_over(), flag_true);
-  EXPECT_GE(ticks_under_the_dialog, 2);
+  EXPECT_FALSE(inside_the_tick);
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(asleep);
 }
 
 // The window unloads in the very tick whose last ball ends the game: the game end it handed to the
@@ -384,7 +376,7 @@ TEST_F(form_test, a_game_end_due_when_the_window_unloads_does_not_run) {
   st().score = 5;  // takes place 1 of the empty table, if the game end ever ran
   bool closed = false;
   QByteArray table_at_exit;
-  QObject::connect(&f.timer(), &QTimer::timeout, &f, [&] {
+  QObject::connect(&f.timer(), &sleeping_timer::timeout, &f, [&] {
     if (g().game_over() != flag_true || closed) return;
     f.close();
     closed = true;

@@ -15,8 +15,10 @@
 #include "window/form/picture_cell.h"
 #include "window/form/window_place.h"
 #include "window/game_end/game_end.h"
+#include "window/game_end/pending_entry.h"
 #include "window/presentation/help_viewer.h"
 #include "window/presentation/sound_player.h"
+#include "window/process/spare_descriptors.h"
 
 namespace zanbo {
 
@@ -26,6 +28,8 @@ zanbo_form::zanbo_form(QWidget* parent)
                               Qt::WindowCloseButtonHint) {
   setWindowTitle(QString::fromUtf8(texts::program_title));
   setWindowIcon(window_icon());
+  pending_ = std::make_unique<pending_entry>(winners_);
+  winners_.make_room_with([] { return std::make_shared<spare_descriptors_for_a_save>(); });
   build_controls();
   menus_ = build_menus(menuBar(), {[this](int i) { game_menu_Click(i); }, [this](int i) { param_menu_Click(i); },
                                    [this](int i) { help_menu_Click(i); }});
@@ -33,11 +37,14 @@ zanbo_form::zanbo_form(QWidget* parent)
   add_main_keys(this, menus_, [this] { game_menu_Click(game_item::undo); });
   // Last of the building: the typeface is chosen on a second thread while the rest is made.
   set_label_fonts(controls_);
-  Timer1.setTimerType(Qt::PreciseTimer);
-  Timer1.setInterval(100);
-  connect(&Timer1, &QTimer::timeout, this, &zanbo_form::Timer1_Timer);
+  connect(&Timer1, &sleeping_timer::timeout, this, &zanbo_form::Timer1_Timer);
   Form_Load();
   Timer1.start();
+  // An entry that lands later may have raised the record; during the game end's dialogs the record
+  // rises only once they have closed.
+  connect(pending_.get(), &pending_entry::settled, this, [this] {
+    if (!in_game_end_) follow_record(winners_.record());
+  });
 }
 
 zanbo_form::~zanbo_form() = default;
@@ -62,6 +69,7 @@ QLabel* zanbo_form::label(const char* name) const {
 
 void zanbo_form::field_MouseDown(int Index) {
   game_.field_MouseDown(static_cast<int16>(Index));
+  Timer1.wake();
   run_game_end();
 }
 
@@ -82,6 +90,7 @@ void zanbo_form::game_menu_Click(int Index) {
     default:
       break;
   }
+  Timer1.wake();
   run_game_end();
 }
 
@@ -95,7 +104,7 @@ void zanbo_form::param_menu_Click(int Index) {
       if (game_.show_next()) controls_.board->previews_shown();
       break;
     case param_item::winners_table:
-      follow_record(show_current_table(this, winners_));
+      follow_record(show_current_table(this, winners_, *pending_));
       break;
     default:
       break;
@@ -174,7 +183,9 @@ void zanbo_form::game_ended(int16 score) {
 
 void zanbo_form::run_game_end() {
   if (!std::exchange(game_end_due_, false) || unloaded_) return;
-  const game_end_result end = finish_game(this, winners_, end_score_);
+  in_game_end_ = true;
+  const game_end_result end = finish_game(this, winners_, *pending_, end_score_);
+  in_game_end_ = false;
   follow_record(end.record);
   controls_.board->game_end_done(end.place);
 }
@@ -183,10 +194,10 @@ void zanbo_form::follow_record(int16 record) {
   if (record != game_.record()) game_.set_record(record);
 }
 
-// ---- keyboard cursor ----
+// ---- keyboard cursor and overview ----
 
 void zanbo_form::keyPressEvent(QKeyEvent* event) {
-  if (cursor_.take_key(*event, [this](int cell) { field_MouseDown(cell); })) {
+  if (overview_.take_key(*event) || cursor_.take_key(*event, [this](int cell) { field_MouseDown(cell); })) {
     event->accept();
     return;
   }

@@ -2,7 +2,6 @@
 // The main window: owns the running game, shows what the rules tell it, owns the clock.
 #include <QMainWindow>
 #include <QPoint>
-#include <QTimer>
 #include <array>
 #include <memory>
 #include <optional>
@@ -12,12 +11,15 @@
 #include "window/form/board_cursor.h"
 #include "window/form/main_controls.h"
 #include "window/form/main_menus.h"
+#include "window/form/overview_keys.h"
+#include "window/form/sleeping_timer.h"
 
 class QAction;
 class QLabel;
 
 namespace zanbo {
 
+class pending_entry;
 class sound_player;
 class window_place;
 
@@ -62,7 +64,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   QAction* game_action(int i) const { return menus_.game_menu[i]; }
   QAction* param_action(int i) const { return menus_.param_menu[i]; }
   QAction* help_action(int i) const { return menus_.help_menu[i]; }
-  QTimer& timer() { return Timer1; }
+  sleeping_timer& timer() { return Timer1; }
   int cursor_cell() const { return cursor_.cell(); }
   // The frame position that will be written at exit, in twips.
   QPoint position_twips() const;
@@ -100,16 +102,19 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   form_draws draws_;
   game game_{*this, draws_};
   winners_store winners_;
+  std::unique_ptr<pending_entry> pending_;  // an entry the table's lock holds back, tried again
   std::unique_ptr<sound_player> sound_;
-  QTimer Timer1;
+  sleeping_timer Timer1{game_, this, [this] { return window_enabled(); }};
 
   main_controls controls_;
   main_menus menus_;
   board_cursor cursor_{controls_, game_};
+  overview_keys overview_{controls_, game_, cursor_};
 
   bool unloaded_ = false;
   bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned
   int16 end_score_ = 0;        // the score the game ended with
+  bool in_game_end_ = false;   // its dialogs are open
 
   // Where the window stands, from the settings to the exit.
   std::unique_ptr<window_place> place_;

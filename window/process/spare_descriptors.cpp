@@ -7,9 +7,9 @@ namespace zanbo {
 
 namespace {
 
-// A save's lock, its new file and its folder at once.
-int spare[3] = {-1, -1, -1};
+int spare[spare_descriptor_count] = {-1, -1, -1, -1};
 bool holding = false;
+int rooms = 0;  // rooms open now: while there is one, the spares are the process's
 
 void take_spares() {
   for (int& fd : spare) {
@@ -28,13 +28,15 @@ void release_spares() {
 
 void hold_spare_descriptors() {
   holding = true;
-  take_spares();
+  if (rooms == 0) take_spares();
 }
 
-spare_descriptors_for_a_save::spare_descriptors_for_a_save() : held_(holding) { release_spares(); }
+spare_descriptors_for_a_save::spare_descriptors_for_a_save() {
+  if (rooms++ == 0) release_spares();
+}
 
 spare_descriptors_for_a_save::~spare_descriptors_for_a_save() {
-  if (held_) take_spares();
+  if (--rooms == 0 && holding) take_spares();
 }
 
 }  // namespace zanbo
