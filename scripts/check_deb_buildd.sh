@@ -19,9 +19,9 @@ fail() { echo "buildd: FAIL: $*"; exit 1; }
 
 root=$(root_folder)
 trap 'root_remove "$root"' EXIT
-trap 'exit 130' INT TERM HUP
+trap '[ -z "$busy" ] || kill -TERM "$busy" 2>/dev/null; exit 130' INT TERM HUP
 started=$SECONDS
-root_make "$root" buildd || fail "no buildd root"
+waited root_make "$root" buildd || fail "no buildd root"
 root_mount "$root" bound
 say "a buildd root in $(took "$started")"
 root_run "$root" useradd --create-home builder
@@ -35,7 +35,7 @@ log=$root/build/step.log
 step() {
   local what=$1 t=$SECONDS
   shift
-  if ! root_run "$root" "$@" >"$log" 2>&1; then
+  if ! waited root_run "$root" "$@" </dev/null >"$log" 2>&1; then
     tail -n 60 "$log"
     fail "$what"
   fi

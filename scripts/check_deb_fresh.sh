@@ -16,11 +16,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 . "$(dirname "$(readlink -f "$0")")/fresh_root.sh"
 root=$(root_folder)
 trap 'root_remove "$root"' EXIT
-trap 'exit 1' INT TERM HUP
+trap '[ -z "$busy" ] || kill -TERM "$busy" 2>/dev/null; exit 1' INT TERM HUP
 echo "== a fresh Debian 12 root in $root"
-root_make "$root" apt || fail "mmdebstrap"
+waited root_make "$root" apt || fail "mmdebstrap"
 root_mount "$root" bound
-in_root() { root_run "$root" "$@"; }
+in_root() { waited root_run "$root" "$@"; }
 
 mkdir "$root/pkg"
 cp "$deb" "$root/pkg/"

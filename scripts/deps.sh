@@ -23,9 +23,10 @@ run=(
 # What the unit tests in the package's build need: Build-Depends' <!nocheck> packages, the same
 # way compared. Each test's stage mounts its own /tmp (mount) and looks for its processes (procps);
 # qt6-base-private-dev brings the XKB headers that Qt's private target names; python3 runs the check
-# of the include arrows.
+# of the include arrows; the start-up's tests ask real session and accessibility buses.
 check=(
   libgtest-dev libgmock-dev mount procps python3 qt6-base-private-dev qt6-translations-l10n
+  dbus-daemon dbus-bin at-spi2-core
 )
 # The tools that make the Debian package (debhelper-compat in Build-Depends is debhelper's).
 package=(
@@ -47,7 +48,7 @@ test=(
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
   pulseaudio pulseaudio-utils
-  dbus at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+  dbus python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
 )
 if [ "$list" = --print ]; then
   case ${2:-} in

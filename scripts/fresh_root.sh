@@ -15,6 +15,9 @@
 #                                with a message, when a mount stays)
 #   process_start PID            when process PID started (clock ticks after boot), which tells it
 #                                from a later process given the same number; fails when there is none
+#   waited COMMAND...            COMMAND as a child waited for: bash holds a trap back while a child
+#                                runs in the foreground, so a signal would wait for a whole build;
+#                                meanwhile its pid is in $busy, for the trap to end it
 #   took SECONDS                 "N min M s" since SECONDS (bash's clock)
 # Nothing here remembers what it mounted: the mounts under a root are read from the kernel, so a
 # root is undone whole from any process, also after its maker was killed.
@@ -124,6 +127,16 @@ process_start() {
   { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
   read -r -a line <<<"${line##*) }"
   echo "${line[19]}"
+}
+
+busy=""
+waited() {
+  local status=0
+  "$@" &
+  busy=$!
+  wait "$busy" || status=$?
+  busy=""
+  return "$status"
 }
 
 took() {

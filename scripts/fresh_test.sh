@@ -53,17 +53,6 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
-# The long steps run as children waited for: bash holds a trap back while a child runs in the
-# foreground, so a signal to this script alone would wait for the whole suite.
-busy=""
-waited() {
-  local status=0
-  "$@" &
-  busy=$!
-  wait "$busy" || status=$?
-  busy=""
-  return "$status"
-}
 trap 'say "interrupted"; [ -z "$busy" ] || kill -TERM "$busy" 2>/dev/null; interrupted=1; exit 130' INT TERM
 
 command -v mmdebstrap >/dev/null || {
