@@ -18,17 +18,7 @@ exit_within_ms=${ZANBO_EXIT_LIMIT_MS:-2000}
 said_off="шина сеанса D-Bus не отвечает"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# A user of this test's own, with no other process on the machine, for whom `ulimit -u` counts
-# (root's is not enforced); the program and the test's folders are open to it.
-uid=$((3000000 + RANDOM))
-chmod 755 "$work"
-if ! setpriv --reuid="$uid" --regid="$uid" --clear-groups test -x "$prog"; then
-  mkdir -p "$work/bin"
-  cp "$prog" "$work/bin/"
-  prog_for_uid=$work/bin/$(basename "$prog")
-else
-  prog_for_uid=$prog
-fi
+use_own_user
 
 # play_through WHAT DIR COMMAND...: starts the program as COMMAND PROGRAM in DIR and plays it through.
 play_through() {
@@ -111,9 +101,9 @@ expect_said_once "a stopped dbus-daemon" "$work/stopped"
 # 3. The same under `ulimit -u 4`: the main thread, the X connection's, Qt's D-Bus thread and one
 #    painting thread, and not one more, for a user of its own.
 play_through "ulimit -u 4, a stopped dbus-daemon" "$work/few-threads" \
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u 4 && exec "$@"' limited \
+  setpriv --reuid="$own_uid" --regid="$own_uid" --clear-groups bash -c 'ulimit -u 4 && exec "$@"' limited \
   env -u XDG_RUNTIME_DIR HOME="$work/few-threads" DBUS_SESSION_BUS_ADDRESS="$stopped" QT_QPA_PLATFORM=xcb \
-  "$prog_for_uid"
+  "$own_uid_prog"
 expect_said_once "ulimit -u 4" "$work/few-threads"
 kill -CONT "$daemon"
 

@@ -12,16 +12,8 @@ prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 use_display
 use_layout
-chmod 755 "$work"
 
-# A user of this test's own, with no other process on the machine: `ulimit -u` counts for it.
-uid=$((3000000 + RANDOM))
-prog_for_uid=$prog
-if ! setpriv --reuid="$uid" --regid="$uid" --clear-groups test -x "$prog"; then
-  mkdir -p "$work/bin"
-  cp "$prog" "$work/bin/"
-  prog_for_uid=$work/bin/$(basename "$prog")
-fi
+use_own_user
 
 started=() refused=()
 
@@ -103,15 +95,16 @@ for n in 1 2 3 4 6 8; do
   expect=starts
   [ "$n" -lt 4 ] && expect=refuses
   try_start "ulimit -u $n, a user of its own" "$expect" \
-    setpriv --reuid="$uid" --regid="$uid" --clear-groups bash -c 'ulimit -u "$0" && exec "$@"' "$n" \
-    env -u XDG_RUNTIME_DIR HOME=/ QT_QPA_PLATFORM=xcb "$prog_for_uid"
+    setpriv --reuid="$own_uid" --regid="$own_uid" --clear-groups bash -c 'ulimit -u "$0" && exec "$@"' "$n" \
+    env -u XDG_RUNTIME_DIR HOME=/ QT_QPA_PLATFORM=xcb "$own_uid_prog"
 done
 echo "started under: ${#started[@]} limits"
 [ ${#refused[@]} -eq 0 ] || printf '  refused: %s\n' "${refused[@]}"
 
 # Homes that are not there, with --data-folder: nothing is made outside a real home, the error
 # output says why, and the files stay in the working directory. XDG_DATA_HOME, set and absolute, is
-# kept with or without a home.
+# kept with or without a home. (No sound server here: once connected, the sound library makes its
+# cookie under the home, which these cases leave out.)
 home_case() {
   local what=$1 dir=$2
   shift 2
