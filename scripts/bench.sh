@@ -123,13 +123,15 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   settled_row() {
     local label=$1 ours=$2 bare=$3 limit=$4 note=${5:-}
     awk -v l="$label" -v ow="$(value wakeups_per_second "$ours")" -v bw="$(value wakeups_per_second "$bare")" \
+        -v oi="$(value involuntary_per_second "$ours")" \
         -v oc="$(value cpu_percent_of_core "$ours")" -v bc="$(value cpu_percent_of_core "$bare")" -v t="$limit" \
         -v n="$note" 'BEGIN {
       printf "  %-30s %12.3f %12.3f %12.4f %12.4f   %s\n", l, ow, bw, oc, bc,
-             (t == "") ? n : sprintf("wake/s <= %s %s", t, (ow <= t) ? "PASS" : "MISS") }'
+             (t == "") ? n : sprintf("own wake/s %.3f <= %s %s", ow - oi, t, (ow - oi <= t) ? "PASS" : "MISS") }'
   }
   # At rest and under a dialog nothing changes: at most the bare window's wake-ups and one more in the
-  # span. A blinking ball changes every 300 ms: the clock's own rate is held to that below; each step
+  # span, counting the program's own (voluntary) switches; the involuntary ones are the scheduler's,
+  # the load's share, and shown apart below. A blinking ball changes every 300 ms: the clock's own rate is held to that below; each step
   # also paints, and Qt waits for X to be done with its shared image before painting it again.
   for state in rest blink dialog; do
     bare_state=$state
