@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "help_viewer/help_files.h"
 #include "help_viewer/help_window.h"
 
 namespace {
@@ -32,7 +33,7 @@ void help_page_layout(benchmark::State& state) {
   f.write(page(int(state.range(0))));
   f.close();
   for (auto _ : state) {
-    zanbo::help_viewer viewer;
+    zanbo::help_window viewer;
     viewer.resize(560, 620);
     viewer.open("winzanbo.hlp", {dir.path()});
     benchmark::DoNotOptimize(viewer.document()->documentLayout()->documentSize());

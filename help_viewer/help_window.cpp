@@ -1,24 +1,18 @@
 #include "help_viewer/help_window.h"
 
-#include <fcntl.h>
-
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QUrl>
 
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "help_viewer/help_image.h"
+#include "help_viewer/help_files.h"
 #include "help_viewer/help_page.h"
-#include "files/regular_file.h"
 #include "window/presentation/sprites.h"
 
 namespace zanbo {
@@ -26,28 +20,6 @@ namespace {
 
 // The most a picture is drawn at, either way, whatever size the page asks for.
 constexpr qreal help_drawn_side = 2048;
-
-// `path` after every link, when that is a regular file of at most `cap` bytes standing right in
-// `folder` (canonical); else empty. Only stat is asked here: nothing is opened.
-QString file_in_folder(const QString& path, const QString& folder, qint64 cap) {
-  const QFileInfo info(path);
-  const QString real = info.canonicalFilePath();
-  if (folder.isEmpty() || real.isEmpty()) return {};
-  const QFileInfo resolved(real);
-  if (resolved.absolutePath() != folder || !resolved.isFile() || resolved.size() > cap) return {};
-  return real;
-}
-
-// The bytes of a file that file_in_folder let through, read only when it is still a regular file of
-// at most `cap` bytes once open; nothing otherwise.
-std::optional<QByteArray> capped_bytes(const QString& real, qint64 cap) {
-  struct stat st {};
-  const file_descriptor fd = open_regular(real, O_RDONLY, &st);
-  if (!fd.is_open() || st.st_size > cap) return std::nullopt;
-  read_result r = read_up_to(fd.get(), cap + 1);
-  if (r.failed || r.bytes.size() > cap) return std::nullopt;
-  return std::move(r.bytes);
-}
 
 // A page's text, in the encoding it names (UTF-8 when it names none), with its costly shapes capped.
 QString page_text(const QByteArray& bytes) {
@@ -81,18 +53,7 @@ void cap_drawn_pictures(QTextDocument* doc) {
 
 }  // namespace
 
-QString find_help_file(const QString& name, const QStringList& dirs) {
-  if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
-  for (const QString& dir : dirs) {
-    const QString folder = QFileInfo(dir).canonicalFilePath();
-    if (folder.isEmpty()) continue;
-    const QString real = file_in_folder(QDir(folder).filePath(name), folder, help_page_bytes);
-    if (!real.isEmpty() && QFileInfo(real).isReadable()) return real;
-  }
-  return {};
-}
-
-help_viewer::help_viewer(QWidget* parent) : QTextBrowser(parent) {
+help_window::help_window(QWidget* parent) : QTextBrowser(parent) {
   setWindowFlag(Qt::Window);
   setWindowTitle(QStringLiteral("Справка: Игра Zanbo"));
   setWindowIcon(window_icon());
@@ -102,61 +63,45 @@ help_viewer::help_viewer(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
   open_on_desktop_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-  connect(this, &QTextBrowser::anchorClicked, this, &help_viewer::follow_link);
+  connect(this, &QTextBrowser::anchorClicked, this, &help_window::follow_link);
   resize(560, 620);
 }
 
-void help_viewer::follow_link(const QUrl& link) {
+void help_window::follow_link(const QUrl& link) {
   const QUrl target = source().resolved(link);
   const QString scheme = target.scheme().toLower();
   if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
     if (open_on_desktop_) open_on_desktop_(target);
     return;
   }
-  if (!in_help_folder(target).isEmpty()) setSource(target, QTextDocument::HtmlResource);
+  if (!in_help_folder(target, help_page_bytes).isEmpty()) setSource(target, QTextDocument::HtmlResource);
 }
 
-QString help_viewer::in_help_folder(const QUrl& page, qint64 cap) const {
+QString help_window::in_help_folder(const QUrl& page, qint64 cap) const {
   if (file_.isEmpty() || !page.isLocalFile()) return {};
   // Canonical paths, so neither "../" nor a link beside the document leads out of its folder.
   return file_in_folder(page.toLocalFile(), folder_, cap);
 }
 
-QVariant help_viewer::loadResource(int type, const QUrl& name) {
+QVariant help_window::loadResource(int type, const QUrl& name) {
   const qint64 cap = type == QTextDocument::ImageResource ? help_image_bytes : help_page_bytes;
   const QString real = in_help_folder(source().resolved(name), cap);
-  if (type == QTextDocument::ImageResource) return picture(real, cap);
+  if (type == QTextDocument::ImageResource) return pictures_.picture(real);
   const std::optional<QByteArray> bytes = real.isEmpty() ? std::nullopt : capped_bytes(real, cap);
   if (type == QTextDocument::HtmlResource) return page_text(bytes.value_or(QByteArray()));
   return bytes.value_or(QByteArray(""));
 }
 
-QPixmap help_viewer::picture(const QString& real, qint64 cap) {
-  if (const auto known = pictures_.constFind(real); known != pictures_.constEnd()) return *known;
-  QImage image;
-  if (!real.isEmpty()) {
-    if (const std::optional<QByteArray> bytes = capped_bytes(real, cap)) image = decode_help_image(*bytes);
-  }
-  // A picture that cannot be had is an empty one: a null result would let Qt load the name itself.
-  if (image.isNull()) {
-    image = QImage(1, 1, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-  }
-  const QPixmap pixmap = QPixmap::fromImage(image);
-  if (!real.isEmpty()) pictures_.insert(real, pixmap);
-  return pixmap;
-}
-
-void help_viewer::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
-  if (in_help_folder(name).isEmpty()) return;
+void help_window::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+  if (in_help_folder(name, help_page_bytes).isEmpty()) return;
   // The pages are HTML whatever their names end with.
   QTextBrowser::doSetSource(name, type == QTextDocument::UnknownResource ? QTextDocument::HtmlResource : type);
   cap_drawn_pictures(document());
 }
 
-bool help_viewer::open(const QString& name, const QStringList& dirs) {
+bool help_window::open(const QString& name, const QStringList& dirs) {
   file_ = find_help_file(name, dirs);
-  pictures_.clear();  // the files may have changed since
+  pictures_.start_page();  // the files may have changed since
   folder_ = file_.isEmpty() ? QString() : QFileInfo(file_).absolutePath();
   if (file_.isEmpty()) {
     QString where;

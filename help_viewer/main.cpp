@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   QTranslator texts;
   zanbo::install_qt_russian(texts);  // the text view's context menu
-  zanbo::help_viewer viewer;
+  zanbo::help_window viewer;
   viewer.open(arguments[1], arguments.mid(2));
   viewer.show();
   viewer.raise();

@@ -22,6 +22,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include "help_viewer/help_files.h"
 #include "help_viewer/help_image.h"
 #include "help_viewer/help_page.h"
 #include "help_viewer/help_window.h"
@@ -86,7 +87,7 @@ TEST_F(HelpViewer, ShowsTheFoundFileAtItsStart) {
   for (int i = 0; i < 300; ++i) doc += "<p>строка</p>";
   doc += "<h2><a name=\"end\"></a>Конец</h2></body></html>";
   write_file(in(1), doc);
-  help_viewer viewer;
+  help_window viewer;
   viewer.resize(300, 200);
   viewer.show();
   ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
@@ -100,7 +101,7 @@ TEST_F(HelpViewer, ShowsTheFoundFileAtItsStart) {
 }
 
 TEST_F(HelpViewer, SaysSoWhenNothingIsFound) {
-  help_viewer viewer;
+  help_window viewer;
   write_file(in(0), "<p>old</p>");
   ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
   QFile::remove(in(0));
@@ -163,7 +164,7 @@ class HelpLinks : public HelpViewer {
     QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, p);
   }
 
-  help_viewer viewer;
+  help_window viewer;
   QList<QUrl> opened;
   QUrl first_page;
 };
@@ -213,7 +214,7 @@ TEST_F(HelpViewer, LoadsNoRemoteImages) {
                                    "<p style=\"background-image: url(%1/tile.png)\">x</p>")
                         .arg(where)
                         .toUtf8());
-  help_viewer viewer;
+  help_window viewer;
   viewer.show();
   ASSERT_TRUE(viewer.open("winzanbo.hlp", dirs));
   QTest::qWait(100);
@@ -223,7 +224,7 @@ TEST_F(HelpViewer, LoadsNoRemoteImages) {
 TEST(HelpDocument, CoversTheGameTheMenusAndTheFiles) {
   QFile f(QStringLiteral(ZANBO_HELP_SOURCE));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  help_viewer viewer;
+  help_window viewer;
   viewer.setHtml(QString::fromUtf8(f.readAll()));
   const QString text = viewer.toPlainText();
   for (const char* needle :
@@ -308,7 +309,7 @@ class CraftedHelp : public ::testing::Test {
     write_file(QDir(help).filePath("svg_named.png"), svg);
   }
   QString at(const char* name) const { return QDir(help).filePath(name); }
-  QPixmap image(help_viewer& v, const char* src) const {
+  QPixmap image(help_window& v, const char* src) const {
     return v.document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(src))).value<QPixmap>();
   }
 
@@ -318,7 +319,7 @@ class CraftedHelp : public ::testing::Test {
 
 TEST_F(CraftedHelp, OpensNothingOutsideItsFolderNorAnythingButSmallRegularFiles) {
   opened_files outside(tmp.path()), inside(help);
-  help_viewer viewer;
+  help_window viewer;
   viewer.resize(400, 600);
   viewer.show();
   ASSERT_TRUE(viewer.open("winzanbo.hlp", {help}));
@@ -359,7 +360,7 @@ TEST_F(CraftedHelp, TheDocumentItselfMustBeASmallRegularFileOfItsFolder) {
     c.make(at("winzanbo.hlp"));
     if (HasFatalFailure()) return;
     EXPECT_EQ(find_help_file("winzanbo.hlp", {help}).isEmpty(), !c.shown);
-    help_viewer viewer;
+    help_window viewer;
     EXPECT_EQ(viewer.open("winzanbo.hlp", {help}), c.shown);
     EXPECT_FALSE(viewer.toPlainText().contains("root:")) << "another file shown as the help";
   }
@@ -370,7 +371,7 @@ TEST_F(CraftedHelp, APictureIsDecodedOnceAndDrawnNoLargerThanTheCap) {
   for (int i = 0; i < 40; ++i) doc += "<img src=\"ball.png?" + QByteArray::number(i) + "\">";
   write_file(at("winzanbo.hlp"), doc);
   opened_files inside(help);
-  help_viewer viewer;
+  help_window viewer;
   viewer.resize(400, 600);
   viewer.show();
   ASSERT_TRUE(viewer.open("winzanbo.hlp", {help}));
@@ -404,8 +405,8 @@ TEST(HelpImage, OnlyTheFourFormatsByTheirBytesAndUnderTheCaps) {
   QImage small(3, 2, QImage::Format_RGB32);
   small.fill(Qt::red);
   QImage mono_cap(2048, 2048, QImage::Format_Mono), mono_over(2049, 2049, QImage::Format_Mono),
-      wide(help_image_side + 1, 1, QImage::Format_Mono);
-  for (QImage* i : {&mono_cap, &mono_over, &wide}) i->fill(0);
+      wide(help_image_side + 1, 1, QImage::Format_Mono), tall(1, help_image_side + 1, QImage::Format_Mono);
+  for (QImage* i : {&mono_cap, &mono_over, &wide, &tall}) i->fill(0);
   const QByteArray png = encoded(small, "png");
   const struct {
     const char* name;
@@ -421,6 +422,7 @@ TEST(HelpImage, OnlyTheFourFormatsByTheirBytesAndUnderTheCaps) {
       {"PNG of the pixel cap", encoded(mono_cap, "png"), {2048, 2048}},
       {"PNG over the pixel cap", encoded(mono_over, "png"), {0, 0}},
       {"PNG wider than the side", encoded(wide, "png"), {0, 0}},
+      {"PNG taller than the side", encoded(tall, "png"), {0, 0}},
       {"PNG cut short", png.left(png.size() / 2), {0, 0}},
       {"SVG", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>", {0, 0}},
       {"ICO", encoded(small, "ico"), {0, 0}},

@@ -14,7 +14,7 @@ namespace {
 TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
   QTranslator texts;
   ASSERT_TRUE(install_qt_russian(texts)) << "qtbase_ru.qm is missing (qt6-translations-l10n)";
-  help_viewer viewer;
+  help_window viewer;
   viewer.setHtml(QStringLiteral("<p>Игра <a href=\"#x\">ссылка</a></p>"));
   viewer.selectAll();
   const QPoint on_link = viewer.cursorRect(viewer.document()->find(QStringLiteral("ссылка"))).center();
@@ -34,13 +34,13 @@ TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
 TEST(qt_texts, the_help_window_wears_the_games_icon_and_closes_by_keys) {
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
     SCOPED_TRACE(keys.toString().toStdString());
-    auto* help = new help_viewer;
+    auto* help = new help_window;
     help->setAttribute(Qt::WA_DeleteOnClose);
     help->open(QStringLiteral("no such help file"), {});
     help->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     EXPECT_EQ(help->windowIcon().pixmap(32).toImage(), window_icon().pixmap(32).toImage());
-    QPointer<help_viewer> alive(help);
+    QPointer<help_window> alive(help);
     QTest::keySequence(help->windowHandle(), keys);
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 2000));
   }
