@@ -4,51 +4,54 @@
 #include <QFileInfo>
 #include <QShortcut>
 #include <QStringDecoder>
-#include <QTextBlock>
 #include <QTextCursor>
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "help_viewer/help_files.h"
 #include "help_viewer/help_page.h"
+#include "help_viewer/page_cost.h"
+#include "help_viewer/page_styles.h"
 #include "window/presentation/sprites.h"
 
 namespace zanbo {
 namespace {
 
-// The most a picture is drawn at, either way, whatever size the page asks for.
-constexpr qreal help_drawn_side = 2048;
-
 // A page's text, in the encoding it names (UTF-8 when it names none), with its costly shapes capped.
-QString page_text(const QByteArray& bytes) {
+capped_page page_text(const QByteArray& bytes) {
   QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
   if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
   return capped_help_page(decoder(bytes));
 }
 
-// Pictures asked for larger than help_drawn_side are drawn at that side: scaling one up to
-// 30000 pixels square would take the painter minutes.
-void cap_drawn_pictures(QTextDocument* doc) {
-  std::vector<std::pair<int, QTextImageFormat>> capped;
-  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment f = it.fragment();
-      if (!f.charFormat().isImageFormat()) continue;
-      QTextImageFormat image = f.charFormat().toImageFormat();
-      if (image.width() <= help_drawn_side && image.height() <= help_drawn_side) continue;
-      if (image.width() > help_drawn_side) image.setWidth(help_drawn_side);
-      if (image.height() > help_drawn_side) image.setHeight(help_drawn_side);
-      for (int k = 0; k < f.length(); ++k) capped.emplace_back(f.position() + k, image);
-    }
-  }
-  QTextCursor cursor(doc);
-  for (const auto& [position, image] : capped) {
-    cursor.setPosition(position);
-    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-    cursor.setCharFormat(image);
-  }
+// While a page is read in, its layout waits (a document of no page size is not laid out), so that
+// its sizes are capped and its height judged before the first line is laid out.
+class layout_held {
+ public:
+  explicit layout_held(QTextDocument* doc) : doc_(doc), size_(doc->pageSize()) { doc_->setPageSize(QSizeF(0, 0)); }
+  ~layout_held() { doc_->setPageSize(size_); }
+  layout_held(const layout_held&) = delete;
+  layout_held& operator=(const layout_held&) = delete;
+
+ private:
+  QTextDocument* doc_;
+  QSizeF size_;
+};
+
+QString not_found_note(const QString& name, const QStringList& dirs) {
+  QString where;
+  for (const QString& dir : dirs) where += QStringLiteral("<li>%1</li>").arg(dir.toHtmlEscaped());
+  return QStringLiteral("<h3>Справка не найдена</h3>"
+                        "<p>Файл справки «%1» не найден. Он искался в папках:</p><ul>%2</ul>"
+                        "<p>Игру можно продолжать.</p>")
+      .arg(name.toHtmlEscaped(), where);
+}
+
+QString too_tall_note(const QString& name) {
+  return QStringLiteral("<h3>Страница не показана</h3>"
+                        "<p>Страница справки «%1» слишком велика, чтобы её показать.</p>")
+      .arg(name.toHtmlEscaped());
 }
 
 }  // namespace
@@ -84,37 +87,62 @@ QString help_window::in_help_folder(const QUrl& page, qint64 cap) const {
 }
 
 QVariant help_window::loadResource(int type, const QUrl& name) {
-  const qint64 cap = type == QTextDocument::ImageResource ? help_image_bytes : help_page_bytes;
-  const QString real = in_help_folder(source().resolved(name), cap);
-  if (type == QTextDocument::ImageResource) return pictures_.picture(real);
-  const std::optional<QByteArray> bytes = real.isEmpty() ? std::nullopt : capped_bytes(real, cap);
-  if (type == QTextDocument::HtmlResource) return page_text(bytes.value_or(QByteArray()));
-  return bytes.value_or(QByteArray(""));
+  const QUrl file = source().resolved(name);
+  if (type == QTextDocument::ImageResource) return pictures_.picture(in_help_folder(file, help_image_bytes));
+  const QString real = in_help_folder(file, help_page_bytes);
+  const QByteArray bytes = real.isEmpty() ? QByteArray("") : capped_bytes(real, help_page_bytes).value_or("");
+  if (type == QTextDocument::HtmlResource) {
+    capped_page page = page_text(bytes);
+    sheet_chars_ = page.sheet_chars;
+    return std::move(page.html);
+  }
+  if (type != QTextDocument::StyleSheetResource) return bytes;
+  // A style sheet past the page's share is an empty one.
+  if (bytes.size() > sheet_chars_) return QByteArray("");
+  sheet_chars_ -= bytes.size();
+  return bytes;
 }
 
 void help_window::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
   if (in_help_folder(name, help_page_bytes).isEmpty()) return;
   // The pages are HTML whatever their names end with.
-  QTextBrowser::doSetSource(name, type == QTextDocument::UnknownResource ? QTextDocument::HtmlResource : type);
-  cap_drawn_pictures(document());
+  if (type == QTextDocument::UnknownResource) type = QTextDocument::HtmlResource;
+  const QUrl page = name.adjusted(QUrl::RemoveFragment);
+  if (page == page_) {  // only another place on the page shown
+    QTextBrowser::doSetSource(name, type);
+    return;
+  }
+  page_ = page;
+  pictures_.start_page();
+  {
+    const layout_held held(document());
+    QTextBrowser::doSetSource(name, type);
+    cap_page_styles(*document());
+    if (!page_fits(*document())) setHtml(too_tall_note(page.fileName()));
+  }
+  // The place on the page is found once its lines are laid out.
+  if (name.hasFragment()) scrollToAnchor(name.fragment());
+}
+
+void help_window::reload() {
+  page_.clear();  // read afresh, though it is the page shown
+  QTextBrowser::reload();
 }
 
 bool help_window::open(const QString& name, const QStringList& dirs) {
   file_ = find_help_file(name, dirs);
-  pictures_.start_page();  // the files may have changed since
   folder_ = file_.isEmpty() ? QString() : QFileInfo(file_).absolutePath();
   if (file_.isEmpty()) {
-    QString where;
-    for (const QString& dir : dirs) where += QStringLiteral("<li>%1</li>").arg(dir.toHtmlEscaped());
-    setHtml(QStringLiteral("<h3>Справка не найдена</h3>"
-                           "<p>Файл справки «%1» не найден. Он искался в папках:</p><ul>%2</ul>"
-                           "<p>Игру можно продолжать.</p>")
-                .arg(name.toHtmlEscaped(), where));
+    page_.clear();
+    setHtml(not_found_note(name, dirs));
     return false;
   }
-  // The document is HTML whatever its name ends with.
-  setSource(QUrl::fromLocalFile(file_), QTextDocument::HtmlResource);
-  reload();
+  // The document is HTML whatever its name ends with; read afresh, for it may have changed since.
+  const QUrl document = QUrl::fromLocalFile(file_);
+  if (source() == document)
+    reload();
+  else
+    setSource(document, QTextDocument::HtmlResource);
   moveCursor(QTextCursor::Start);
   ensureCursorVisible();
   return true;

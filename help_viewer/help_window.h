@@ -23,8 +23,13 @@ class help_window : public QTextBrowser {
 
   void set_desktop_opener(desktop_opener opener) { open_on_desktop_ = std::move(opener); }
 
+  // Reads the page shown afresh.
+  void reload() override;
+
  protected:
-  // The one gate for what the window itself shows: only pages in the help document's folder.
+  // The one gate for what the window itself shows: only pages in the help document's folder. A new
+  // page is capped and judged before a line of it is laid out; one that would cost too much to lay
+  // out gives way to a note.
   void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
   // The one gate for what the pages load (pages, images, style sheets): regular files of capped size
   // in the help document's folder. Anything else gives an empty resource, never Qt's own loading.
@@ -40,6 +45,8 @@ class help_window : public QTextBrowser {
 
   QString file_;
   QString folder_;  // the canonical folder the document was found in
+  QUrl page_;       // the page read in last, without a place on it
+  qint64 sheet_chars_ = 0;  // what its style sheets may still bring
   desktop_opener open_on_desktop_;
   page_pictures pictures_;
 };
