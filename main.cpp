@@ -3,8 +3,9 @@
 #include <QStringList>
 
 #include "window/app/launch_options.h"
-#include "window/app/process_setup.h"
+#include "window/process/process_setup.h"
 #include "window/app/program.h"
+#include "window/presentation/sprites.h"
 
 int main(int argc, char** argv) {
   // Before the application exists: --help and --version need no display. Qt's own options stay in
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
   if (zanbo::make_room_for_descriptors()) zanbo::keep_painting_threads();
   // The data folder moves the working directory, so it comes before anything is read.
   zanbo::program game(argc, argv, [&request]() -> std::optional<int> {
-    zanbo::apply_launch_request(request);
+    zanbo::enter_requested_folder(request);
+    zanbo::set_sprite_marks(request.marks ? zanbo::colour_marks::on : zanbo::colour_marks::off);
     return std::nullopt;
   });
   return game.exec();

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "window/presentation/sprite_painter.h"
+#include "pictures/sprite_painter.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

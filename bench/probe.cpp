@@ -2,34 +2,56 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace zanbo_bench {
 
-probe_mode parse_mode(int argc, char** argv, bool clock_allowed) {
+probe_mode parse_mode(int argc, char** argv, bool game) {
   probe_mode m;
-  const char* what = argc > 1 ? argv[1] : "first-frame";
+  const std::string what = argc > 1 ? argv[1] : "first-frame";
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 0;
-  if (std::strcmp(what, "first-frame") == 0) return m;
-  if (std::strcmp(what, "idle") == 0 && seconds > 0) {
-    m.what = probe_mode::idle;
-  } else if (clock_allowed && std::strcmp(what, "clock") == 0 && seconds > 0) {
+  if (what == "first-frame") return m;
+  if (what == "rest") {
+    m.what = probe_mode::rest;
+  } else if (what == "dialog") {
+    m.what = probe_mode::dialog;
+  } else if (game && what == "blink") {
+    m.what = probe_mode::blink;
+  } else if (game && what == "clock" && seconds > 0) {
     m.what = probe_mode::clock;
+    m.seconds = seconds;
   } else {
-    std::fprintf(stderr, "usage: %s first-frame | idle SECONDS%s\n", argv[0],
-                 clock_allowed ? " | clock SECONDS" : "");
+    std::fprintf(stderr, "usage: %s first-frame | rest | dialog%s\n", argv[0], game ? " | blink | clock SECONDS" : "");
     std::exit(2);
   }
-  m.seconds = seconds;
   return m;
+}
+
+void say_ready_soon(QObject* context) {
+  // A second for the paints, the font thread and the accessibility bridge to settle.
+  QTimer::singleShot(1000, context, [] {
+    std::printf("ready\n");
+    std::fflush(stdout);
+  });
+}
+
+void quit_on_stdin(QObject* context, std::function<void()> quit) {
+  auto* n = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, context);
+  QObject::connect(n, &QSocketNotifier::activated, context, [n, quit = std::move(quit)] {
+    n->setEnabled(false);
+    quit();
+  });
 }
 
 std::int64_t monotonic_ns() {

@@ -5,16 +5,27 @@
 #include <cstdint>
 #include <functional>
 
+class QObject;
+
 class QWidget;
 
 namespace zanbo_bench {
 
 struct probe_mode {
-  enum kind { first_frame, idle, clock } what = first_frame;
+  // first_frame: quit once the first frame is shown; clock: time the ticks over `seconds`; the
+  // settled states (rest, blink, dialog) are entered, then "ready" is said and nothing more is done
+  // until "quit" comes on stdin: run_measured --settled measures them from outside.
+  enum kind { first_frame, clock, rest, blink, dialog } what = first_frame;
   int seconds = 0;
 };
-// first-frame | idle SECONDS | clock SECONDS; exits with a usage line on anything else.
-probe_mode parse_mode(int argc, char** argv, bool clock_allowed);
+// first-frame | rest | dialog, and for the game blink | clock SECONDS; exits with a usage line on
+// anything else.
+probe_mode parse_mode(int argc, char** argv, bool game);
+
+// The settled state is entered: says "ready" once what entering it set off has died down.
+void say_ready_soon(QObject* context);
+// Calls quit() when a line arrives on stdin (or stdin closes), waking for nothing else.
+void quit_on_stdin(QObject* context, std::function<void()> quit);
 
 std::int64_t monotonic_ns();
 // CPU time of the whole process (every thread), user plus system.

@@ -1,16 +1,19 @@
 // The bare window started as the program is started, then one of:
 //   first-frame     quit as soon as the first frame is shown;
-//   idle SECONDS    report the CPU time spent over SECONDS.
+//   rest            stand idle, said "ready", until a line comes on stdin;
+//   dialog          the same with a small modal dialog (a text and a button) open over it.
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QTimer>
-#include <chrono>
+#include <QVBoxLayout>
 
 #include "bare_window.h"
 #include "probe.h"
 
 int main(int argc, char** argv) {
   using namespace zanbo_bench;
-  using steady = std::chrono::steady_clock;
   const std::int64_t main_ns = monotonic_ns();
   const probe_mode mode = parse_mode(argc, argv, false);
 
@@ -23,17 +26,20 @@ int main(int argc, char** argv) {
       QCoreApplication::quit();
       return;
     }
-    QTimer::singleShot(1000, w.get(), [&] {
-      const double cpu0 = cpu_ms();
-      const auto t0 = steady::now();
-      QTimer::singleShot(mode.seconds * 1000, w.get(), [&, cpu0, t0] {
-        const double cpu = cpu_ms() - cpu0;
-        const double wall = std::chrono::duration<double, std::milli>(steady::now() - t0).count();
-        print_value("idle_cpu_ms", cpu);
-        print_value("idle_wall_ms", wall);
-        print_value("idle_percent_of_core", 100.0 * cpu / wall);
-        QCoreApplication::quit();
-      });
+    quit_on_stdin(w.get(), [] { QCoreApplication::exit(0); });
+    if (mode.what == probe_mode::rest) {
+      say_ready_soon(w.get());
+      return;
+    }
+    QTimer::singleShot(0, w.get(), [&w] {
+      QDialog box(w.get());
+      auto* layout = new QVBoxLayout(&box);
+      layout->addWidget(new QLabel(QStringLiteral("Игра Zanbo"), &box));
+      auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+      QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+      layout->addWidget(buttons);
+      say_ready_soon(&box);
+      box.exec();
     });
   });
   return QApplication::exec();

@@ -1,18 +1,23 @@
-// The program's main window started exactly as main.cpp starts it, then one of:
+// The program's main window started as `program` starts it, then one of:
 //   first-frame     quit as soon as the first frame is shown;
-//   idle SECONDS    select a ball, let it blink, report the CPU time spent over SECONDS;
-//   clock SECONDS   select a ball, time every tick of Timer1 and every blink step over SECONDS.
+//   rest            nothing selected; "ready", then idle until a line comes on stdin;
+//   blink           the same with a ball selected and blinking;
+//   dialog          the same with the about box open;
+//   clock SECONDS   a ball blinking and, every two seconds, a row removed: times every tick of
+//                   Timer1, every blink step and every removal frame over SECONDS.
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "probe.h"
-#include "window/form/picture_cell.h"
+#include "tests/support/game_setup.h"
 #include "window/app/program.h"
+#include "window/form/picture_cell.h"
 #include "window/form/zanbo_form.h"
 
 namespace {
@@ -42,57 +47,92 @@ int select_a_ball(zanbo::zanbo_form& form) {
   return -1;
 }
 
-struct tick {
+// What the board showed after one tick of Timer1, or after one of the probe's own presses: the
+// blinking cell and a cell of the row being removed.
+struct record {
   steady::time_point at;
-  int sprite;
+  bool tick;
+  bool selected;  // the blinking cell is the selected one
+  int blink_sprite;
+  int row_sprite;
 };
 
-void report_clock(const std::vector<tick>& ticks) {
-  const std::size_t n = ticks.size();
-  print_count("ticks", (long long)n);
-  if (n < 3) return;
-  std::vector<double> intervals;
-  for (std::size_t i = 1; i < n; ++i) intervals.push_back(ms_between(ticks[i - 1].at, ticks[i].at));
-  print_value("interval_median_ms", median(intervals));
-  print_value("interval_min_ms", *std::min_element(intervals.begin(), intervals.end()));
-  print_value("interval_max_ms", *std::max_element(intervals.begin(), intervals.end()));
-  const double elapsed = ms_between(ticks.front().at, ticks.back().at);
-  print_value("elapsed_ms", elapsed);
-  print_value("expected_ms", double(n - 1) * 100.0);
-  // Drift is a slope, not the last tick's jitter: fit t_i = a + b * i and compare b with 100 ms.
-  double si = 0, st = 0, sii = 0, sit = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = ms_between(ticks.front().at, ticks[i].at);
-    si += double(i);
-    st += t;
-    sii += double(i) * double(i);
-    sit += double(i) * t;
-  }
-  const double slope = (double(n) * sit - si * st) / (double(n) * sii - si * si);
-  print_value("fitted_period_ms", slope);
-  print_value("drift_over_run_ms", (slope - 100.0) * double(n - 1));
-
-  // Blink steps: the ticks on which the selected cell changed its sprite.
-  std::vector<std::size_t> steps;
-  for (std::size_t i = 1; i < n; ++i)
-    if (ticks[i].sprite != ticks[i - 1].sprite) steps.push_back(i);
-  print_count("blink_steps", (long long)steps.size());
-  if (steps.size() < 2) return;
-  int off_rhythm = 0;
-  std::vector<double> gaps;
-  double worst = 0;
-  for (std::size_t j = 1; j < steps.size(); ++j) {
-    if (steps[j] - steps[j - 1] != 3) ++off_rhythm;
-    gaps.push_back(ms_between(ticks[steps[j - 1]].at, ticks[steps[j]].at));
-    const double due = 300.0 * double(j);
-    worst = std::max(worst, std::abs(ms_between(ticks[steps[0]].at, ticks[steps[j]].at) - due));
-  }
-  print_count("blink_steps_not_3_ticks_apart", off_rhythm);
-  print_value("blink_gap_median_ms", median(gaps));
-  print_value("blink_gap_min_ms", *std::min_element(gaps.begin(), gaps.end()));
-  print_value("blink_gap_max_ms", *std::max_element(gaps.begin(), gaps.end()));
-  print_value("blink_worst_offset_from_300ms_grid_ms", worst);
+// Offset of a moment from the 100 ms grid the first tick stands on, folded into -50..50 ms.
+double off_grid_ms(steady::time_point first, steady::time_point t) {
+  const double d = std::fmod(ms_between(first, t), 100.0);
+  return d > 50 ? d - 100 : d;
 }
+
+void report_gaps(const std::string& name, const std::vector<double>& gaps) {
+  if (gaps.empty()) return;
+  print_value((name + "_gap_median_ms").c_str(), median(gaps));
+  print_value((name + "_gap_min_ms").c_str(), *std::min_element(gaps.begin(), gaps.end()));
+  print_value((name + "_gap_max_ms").c_str(), *std::max_element(gaps.begin(), gaps.end()));
+}
+
+void report_clock(const std::vector<record>& records, double seconds) {
+  long long ticks = 0, blink_steps = 0, frames = 0;
+  double worst = 0;
+  std::vector<double> blink_gaps, frame_gaps;
+  const record* first_tick = nullptr;
+  const record* last_step = nullptr;
+  const record* last_frame = nullptr;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const record& r = records[i];
+    const record& before = records[i - 1];
+    if (!r.tick) {
+      if (r.selected) last_step = nullptr;  // a new selection: its steps count afresh
+      continue;
+    }
+    ++ticks;
+    if (first_tick == nullptr) first_tick = &r;
+    worst = std::max(worst, std::abs(off_grid_ms(first_tick->at, r.at)));
+    if (r.selected && r.blink_sprite != before.blink_sprite) {
+      if (last_step != nullptr) blink_gaps.push_back(ms_between(last_step->at, r.at));
+      last_step = &r;
+      ++blink_steps;
+    }
+    if (r.row_sprite != before.row_sprite) {
+      if (last_frame != nullptr && before.tick && last_frame == &before) frame_gaps.push_back(ms_between(before.at, r.at));
+      last_frame = &r;
+      ++frames;
+    }
+  }
+  print_count("ticks", ticks);
+  print_value("ticks_per_second", double(ticks) / seconds);
+  print_value("worst_off_grid_ms", worst);
+  print_count("blink_steps", blink_steps);
+  report_gaps("blink", blink_gaps);
+  print_count("removal_frames", frames);
+  report_gaps("frame", frame_gaps);
+}
+
+// The clock's rounds: a row of four and a fifth ball beside it; the ball is selected and blinks
+// for two seconds, then moves and completes the row, whose three frames follow.
+class clock_rounds {
+ public:
+  static constexpr int row[4] = {72, 73, 74, 75};
+  static constexpr int ball = 66, target = 76;
+
+  explicit clock_rounds(zanbo::zanbo_form& form) : form_(form) {}
+
+  void lay_out() {
+    zanbo::game_state& s = zanbo::game_setup::of(zanbo::game_setup::game_of(form_));
+    for (int k = 0; k < zanbo::cells; ++k) {
+      s.board[k] = 0;
+      form_.show_cell(k, 0);
+    }
+    for (const int k : row) s.board[k] = zanbo::blue;
+    s.board[ball] = zanbo::blue;
+    for (const int k : {72, 73, 74, 75, 66}) form_.show_cell(k, zanbo::blue);
+    s.ball_count = 5;
+    form_.field_MouseDown(ball);
+  }
+  void move() { form_.field_MouseDown(target); }
+
+ private:
+  zanbo::zanbo_form& form_;
+};
 
 }  // namespace
 
@@ -103,50 +143,59 @@ int main(int argc, char** argv) {
   zanbo::program game(argc, argv);
   zanbo::zanbo_form& form = game.form();
 
-  std::vector<tick> ticks;
-  int blink_steps = 0;
+  std::vector<record> records;
+  clock_rounds rounds(form);
   on_first_frame(&form, [&] {
     print_first_frame(main_ns);
-    if (mode.what == probe_mode::first_frame) {
-      QCoreApplication::quit();
-      return;
+    switch (mode.what) {
+      case probe_mode::first_frame:
+        QCoreApplication::quit();
+        return;
+      case probe_mode::clock: {
+        records.reserve(std::size_t(mode.seconds) * 12 + 16);
+        auto note = [&](bool tick) {
+          records.push_back({steady::now(), tick, form.state().selected() == clock_rounds::ball,
+                             form.cell(clock_rounds::ball)->sprite(), form.cell(clock_rounds::row[0])->sprite()});
+        };
+        QObject::connect(&form.timer(), &zanbo::sleeping_timer::timeout, &form, [note] { note(true); });
+        rounds.lay_out();
+        note(false);
+        auto* every = new QTimer(&form);
+        QObject::connect(every, &QTimer::timeout, &form, [&rounds, every, note, k = 0]() mutable {
+          if (k++ % 2 == 0) {
+            rounds.move();
+            every->start(500);
+          } else {
+            rounds.lay_out();
+            every->start(2000);
+          }
+          note(false);
+        });
+        every->setSingleShot(true);
+        every->start(2000);
+        QTimer::singleShot(mode.seconds * 1000, &form, [&] {
+          report_clock(records, mode.seconds);
+          QCoreApplication::quit();
+        });
+        return;
+      }
+      default:
+        break;
     }
-    const int k = select_a_ball(form);
-    print_count("selected_cell", k);
-    if (k < 0) {
+    // The settled states: entered, then left alone until run_measured says quit.
+    quit_on_stdin(&form, [&form] { form.close(); });
+    if (mode.what == probe_mode::blink && select_a_ball(form) < 0) {
       QCoreApplication::exit(1);
       return;
     }
-    if (mode.what == probe_mode::clock) {
-      ticks.reserve(std::size_t(mode.seconds) * 12 + 16);
-      QObject::connect(&form.timer(), &QTimer::timeout, &form,
-                       [&, k] { ticks.push_back({steady::now(), form.cell(k)->sprite()}); });
-      QTimer::singleShot(mode.seconds * 1000, &form, [&] {
-        report_clock(ticks);
-        QCoreApplication::quit();
+    if (mode.what == probe_mode::dialog) {
+      QTimer::singleShot(0, &form, [&form] {
+        say_ready_soon(&form);
+        form.help_menu_Click(0);
       });
       return;
     }
-    // Idle: let start-up settle, then count the CPU time over the measured span.
-    QObject::connect(&form.timer(), &QTimer::timeout, &form, [&, k, last = -1]() mutable {
-      const int s = form.cell(k)->sprite();
-      if (last >= 0 && s != last) ++blink_steps;
-      last = s;
-    });
-    QTimer::singleShot(1000, &form, [&] {
-      const double cpu0 = cpu_ms();
-      const auto t0 = steady::now();
-      blink_steps = 0;
-      QTimer::singleShot(mode.seconds * 1000, &form, [&, cpu0, t0] {
-        const double cpu = cpu_ms() - cpu0;
-        const double wall = ms_between(t0, steady::now());
-        print_value("idle_cpu_ms", cpu);
-        print_value("idle_wall_ms", wall);
-        print_value("idle_percent_of_core", 100.0 * cpu / wall);
-        print_count("idle_blink_steps", blink_steps);
-        QCoreApplication::quit();
-      });
-    });
+    say_ready_soon(&form);
   });
   return game.exec();
 }

@@ -6,41 +6,46 @@
 #include <QFile>
 #include <cerrno>
 
+#include "files/path_walk.h"
+
 namespace zanbo {
 
-file_descriptor& file_descriptor::operator=(file_descriptor&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.release();
+namespace {
+
+constexpr int open_flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+// The open of the name the walk ended at: made only where nothing stands yet (O_EXCL), never through
+// a link that appeared there since.
+file_descriptor open_walked(const walked_name& w, int flags) {
+  if (w.found && !S_ISREG(w.found->st_mode)) {
+    errno = EINVAL;
+    return {};
   }
-  return *this;
-}
-
-int file_descriptor::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void file_descriptor::reset() {
-  if (fd_ >= 0) {
-    const int saved = errno;
-    ::close(fd_);
-    errno = saved;
+  if (!w.found && (flags & O_CREAT) == 0) {
+    errno = ENOENT;
+    return {};
   }
-  fd_ = -1;
+  flags = w.found ? flags & ~O_CREAT : flags | O_EXCL;
+  return file_descriptor(::openat(w.folder.get(), w.name.constData(), flags | open_flags, 0666));
 }
 
-bool file_descriptor::close() {
-  if (fd_ < 0) return true;
-  // Linux releases the descriptor even when close fails, EINTR included: never close it twice.
-  return ::close(release()) == 0;
+// A name made, removed or turned into a link between the walk and the open.
+bool changed_meanwhile(const walked_name& w, int error) {
+  return (error == EEXIST && !w.found) || (w.found && (error == ENOENT || error == ELOOP));
 }
+
+}  // namespace
 
 QByteArray native_path(const QString& path) { return QFile::encodeName(path); }
 
 file_descriptor open_regular(const QString& path, int flags, struct stat* info) {
-  file_descriptor fd(::open(native_path(path).constData(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+  file_descriptor fd;
+  for (int tries = 0; tries < 8 && !fd.is_open(); ++tries) {
+    const walked_name w = walk_name(path);
+    if (!w.folder.is_open()) return fd;
+    fd = open_walked(w, flags);
+    if (!fd.is_open() && !changed_meanwhile(w, errno)) return fd;
+  }
   if (!fd.is_open()) return fd;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return {};

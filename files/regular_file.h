@@ -1,39 +1,21 @@
 #pragma once
 // Opening the game's files so that only regular files are ever read. A FIFO, a device, a directory or a
-// socket under a file's name counts as a file that cannot be read: the open never blocks (O_NONBLOCK)
-// and the descriptor is kept only when fstat says it is a regular file.
+// socket under a file's name counts as a file that cannot be read: it is never opened, the open never
+// blocks (O_NONBLOCK), and the descriptor is kept only when fstat says it is a regular file. The name
+// is looked up hop by hop (path_walk), so a link the kernel's rule would not follow is not read through.
 #include <sys/stat.h>
 
 #include <QByteArray>
 #include <QString>
 
+#include "files/file_descriptor.h"
+
 namespace zanbo {
 
-// An open descriptor that closes itself.
-class file_descriptor {
- public:
-  file_descriptor() = default;
-  explicit file_descriptor(int fd) : fd_(fd) {}
-  file_descriptor(file_descriptor&& other) noexcept : fd_(other.release()) {}
-  file_descriptor& operator=(file_descriptor&& other) noexcept;
-  file_descriptor(const file_descriptor&) = delete;
-  file_descriptor& operator=(const file_descriptor&) = delete;
-  ~file_descriptor() { reset(); }
-
-  bool is_open() const { return fd_ >= 0; }
-  int get() const { return fd_; }
-  int release();
-  void reset();
-  // Closes it now; false (errno set) when the close reports an error, as a delayed write error may.
-  bool close();
-
- private:
-  int fd_ = -1;
-};
-
-// `path` opened with `flags` (O_RDONLY, O_RDWR | O_CREAT, O_WRONLY, ...; links are followed) when it is
-// a regular file; else nothing, with errno set (EINVAL for a file of another kind). `info` gets its
-// fstat.
+// `path` opened with `flags` (O_RDONLY, O_RDWR | O_CREAT, O_WRONLY, ...) when it is a regular file;
+// else nothing, with errno set (EINVAL for a file of another kind, EACCES for a link that may not be
+// followed). With O_CREAT a missing file is made, where a link of the player's leads too. `info` gets
+// its fstat.
 file_descriptor open_regular(const QString& path, int flags, struct stat* info = nullptr);
 
 // What a read of up to `max` bytes from `fd`'s position gave: all of them, or fewer at the end of the

@@ -7,13 +7,13 @@
 
 #include <utility>
 
+#include "files/path_walk.h"
 #include "files/regular_file.h"
 
 namespace zanbo {
 
 QString file_in_folder(const QString& path, const QString& folder, qint64 cap) {
-  const QFileInfo info(path);
-  const QString real = info.canonicalFilePath();
+  const QString real = real_path(path);
   if (folder.isEmpty() || real.isEmpty()) return {};
   const QFileInfo resolved(real);
   if (resolved.absolutePath() != folder || !resolved.isFile() || resolved.size() > cap) return {};
@@ -32,7 +32,7 @@ std::optional<QByteArray> capped_bytes(const QString& real, qint64 cap) {
 QString find_help_file(const QString& name, const QStringList& dirs) {
   if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
   for (const QString& dir : dirs) {
-    const QString folder = QFileInfo(dir).canonicalFilePath();
+    const QString folder = real_path(dir);
     if (folder.isEmpty()) continue;
     const QString real = file_in_folder(QDir(folder).filePath(name), folder, help_page_bytes);
     if (!real.isEmpty() && QFileInfo(real).isReadable()) return real;

@@ -14,8 +14,9 @@ namespace zanbo {
 constexpr qint64 help_page_bytes = 256 * 1024;
 constexpr qint64 help_image_bytes = 4 * 1024 * 1024;
 
-// `path` after every link, when that is a regular file of at most `cap` bytes standing right in
-// `folder` (canonical); else empty. Only stat is asked here: nothing is opened.
+// `path` after every link, each judged by the kernel's rule, when that is a regular file of at most
+// `cap` bytes standing right in `folder` (canonical); else empty. Only stat is asked here: nothing is
+// opened.
 QString file_in_folder(const QString& path, const QString& folder, qint64 cap);
 
 // The bytes of a file that file_in_folder let through, read only when it is still a regular file of

@@ -13,7 +13,7 @@
 #include "help_viewer/help_page.h"
 #include "help_viewer/page_cost.h"
 #include "help_viewer/page_styles.h"
-#include "window/presentation/sprites.h"
+#include "common/app_icon.h"
 
 namespace zanbo {
 namespace {

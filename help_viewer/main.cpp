@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "help_viewer/help_window.h"
-#include "window/app/qt_texts.h"
+#include "common/qt_texts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

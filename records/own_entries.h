@@ -12,6 +12,13 @@ namespace zanbo {
 
 class own_entries {
  public:
+  // What became of the write of the table of the last bring_into.
+  enum class write_outcome {
+    written,    // it is in the file
+    untouched,  // nothing was written (no lock, a file not read, nothing to write)
+    uncertain,  // the write failed on its way (an fsync, a close): its bytes may be in the file
+  };
+
   // A game end's score, to be entered with a blank name where the place search puts it.
   void add(int16 points);
   // The name typed for the newest entry (fitted to the field).
@@ -21,14 +28,21 @@ class own_entries {
   // place search puts it now, one already there is found again and given its name. True when `table`
   // changed, and so has to be written.
   bool bring_into(winners_table& table);
-  // What became of the table of the last bring_into: written, or left as it was (the entries then wait
-  // for the next step, which works on the file as it is by then).
-  void settle(bool written);
+  // What became of the table of the last bring_into. Not written, the entries wait for the next step,
+  // which works on the file as it is by then.
+  void settle(write_outcome outcome);
 
   bool anything_waits() const;
   // Where the newest entry stands in the table of the last bring_into; -1 when it has no place there,
   // or when this game has made no entry.
   int newest_place() const { return entries_.empty() ? -1 : entries_.back().place; }
+
+  // The entries that wait to be written, as they are to be stored.
+  struct waiting_entry {
+    QString name;
+    int16 points;
+  };
+  std::vector<waiting_entry> waiting() const;
 
  private:
   // Other games only insert entries and name their own, and an entry with the same points goes below
@@ -43,11 +57,16 @@ class own_entries {
     int place = -1;
   };
 
+  // Where `e`, as it was written, stands in `table`; -1 when it is not there.
+  static int place_in(const winners_table& table, const entry& e);
   static void find_again(const winners_table& table, entry& e);
   static bool enter(winners_table& table, entry& e);
+  bool take_what_a_failed_write_left(const winners_table& table);
+  static bool waits(const entry& e);
 
   std::vector<entry> entries_;  // oldest first; older ones stay only while they wait
   std::vector<entry> next_;     // the entries as the last bring_into left them
+  std::vector<entry> tried_;    // the entries as a write that may have landed put them in the file
 };
 
 }  // namespace zanbo

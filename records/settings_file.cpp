@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <set>
 #include <utility>
 
+#include "files/path_walk.h"
 #include "files/regular_file.h"
-#include "records/whole_file.h"
+#include "records/file_save.h"
+#include "records/save_report.h"
+#include "texts/file_texts.h"
 
 namespace zanbo {
 
@@ -25,9 +27,9 @@ std::set<file_id>& unread_files() {
 }
 
 std::optional<file_id> id_of(const QString& path) {
-  struct stat st {};
-  if (::stat(native_path(path).constData(), &st) != 0) return std::nullopt;
-  return file_id{st.st_dev, st.st_ino};
+  const walked_name w = walk_name(path);
+  if (!w.found) return std::nullopt;
+  return file_id{w.found->st_dev, w.found->st_ino};
 }
 
 void remember_unread(const QString& path) {
@@ -37,7 +39,6 @@ void remember_unread(const QString& path) {
 }  // namespace
 
 settings read_settings(const QString& path) {
-  if (!link_may_be_followed(path)) return {};
   file_descriptor fd = open_regular(path, O_RDONLY);
   if (!fd.is_open()) {
     // A FIFO or a device is never written over anyway; a file that could not be opened is kept.
@@ -53,11 +54,10 @@ settings read_settings(const QString& path) {
 bool write_settings(const QString& path, bool sound_on, bool show_next, int x_twips, int y_twips) {
   const std::optional<file_id> id = id_of(path);
   if (id && unread_files().count(*id) != 0) {
-    std::fprintf(stderr, "winzanbo: %s не сохранён: при запуске его не удалось прочитать\n",
-                 native_path(path).constData());
+    report_not_saved(path, texts::unread_at_start);
     return false;
   }
-  return write_whole_file(path, settings_bytes(sound_on, show_next, x_twips, y_twips));
+  return save_file(path, settings_bytes(sound_on, show_next, x_twips, y_twips));
 }
 
 }  // namespace zanbo

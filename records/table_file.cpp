@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "files/regular_file.h"
+#include "records/file_save.h"
 #include "records/table_format.h"
-#include "records/whole_file.h"
 
 namespace zanbo {
 
@@ -37,9 +37,8 @@ int read_records(int fd, winners_list& winners) {
 winners_table load_winners(const QString& path) {
   winners_table table;
   // Read and write, creating the file when missing; a file we may only read still shows its scores.
-  file_descriptor fd;
-  if (link_may_be_followed(path)) fd = open_regular(path, O_RDWR | O_CREAT);
-  if (!fd.is_open() && link_may_be_followed(path)) fd = open_regular(path, O_RDONLY);
+  file_descriptor fd = open_regular(path, O_RDWR | O_CREAT);
+  if (!fd.is_open()) fd = open_regular(path, O_RDONLY);
   if (!fd.is_open()) {
     clear_from(table, 0);
     return table;
@@ -51,20 +50,22 @@ winners_table load_winners(const QString& path) {
 
 table_read reread_winners(const QString& path) {
   table_read now;
-  if (!link_may_be_followed(path)) return now;
   file_descriptor fd = open_regular(path, O_RDONLY);
   if (!fd.is_open()) {
+    now.error = errno;
     now.outcome = errno == ENOENT ? table_read::missing : table_read::unreadable;
     return now;
   }
-  now.outcome = read_records(fd.get(), now.winners) < 0 ? table_read::whole : table_read::unreadable;
+  const bool whole = read_records(fd.get(), now.winners) < 0;
+  now.error = whole ? 0 : errno;
+  now.outcome = whole ? table_read::whole : table_read::unreadable;
   return now;
 }
 
 bool save_winners(const QString& path, const winners_table& table) {
   if (!table.winners_dirty) return false;
   // The bytes after the table belong to whoever put them there: they stay where they are.
-  return write_whole_file(path, table_bytes(table), old_tail::keep);
+  return save_file(path, table_bytes(table), old_tail::keep);
 }
 
 }  // namespace zanbo

@@ -20,6 +20,8 @@ bool save_winners(const QString& path, const winners_table& table);
 struct table_read {
   enum { whole, missing, unreadable } outcome = unreadable;
   winners_list winners{};
+  int error = 0;  // why it could not be read (errno), when it says
+
 };
 table_read reread_winners(const QString& path);
 

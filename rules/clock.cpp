@@ -60,4 +60,17 @@ void game::blink_step(bool window_enabled) {
   s_.blink_ticks = 0;
 }
 
+std::optional<int> game::ticks_to_change(bool window_enabled) const {
+  if (s_.removing != 0) return 1;
+  // A disabled window holds the blink; without a selection a tick only counts.
+  if (!window_enabled || s_.selected < 0) return std::nullopt;
+  return 3 - s_.blink_ticks;
+}
+
+void game::skip_ticks(std::int64_t n, bool window_enabled) {
+  if (n <= 0) return;
+  // Every disabled tick sets the count to 0; enabled ones count 0, 1, 2, 0, ...
+  s_.blink_ticks = window_enabled ? static_cast<int16>((s_.blink_ticks + n) % 3) : int16{0};
+}
+
 }  // namespace zanbo

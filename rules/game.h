@@ -3,6 +3,7 @@
 // that animates it. Read from outside through the accessors; changed only through the operations.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "draws.h"
 #include "screen.h"
@@ -63,6 +64,12 @@ class game {
   // The 100 ms tick: the removal frames, the blink of the selected ball, and the turn that waited for
   // the removal. window_enabled is false while a modal dialog or message box of the program is open.
   void Timer1_Timer(bool window_enabled);
+  // The ticks from now to the first one that can show, play or resume anything, while the window
+  // stays enabled (or disabled) as given; none while no tick can. The ticks before it only count.
+  std::optional<int> ticks_to_change(bool window_enabled) const;
+  // n ticks slept through, each of which would have changed nothing (fewer than ticks_to_change):
+  // the count as they would have left it.
+  void skip_ticks(std::int64_t n, bool window_enabled);
   void set_sound(bool on);
   void set_show_next(bool on);
   // The record text follows `record`.
@@ -71,6 +78,7 @@ class game {
   // The walk and the run scan, also used on their own by tools that check them.
   flag16 found_path(int16 i, int16 j);
   // Removes the runs through Index and starts their animation (sets `removing`); true when it did.
+  // `flag` says whether what is removed scores: award_points for the moved ball, no_points for a new one.
   flag16 was_removed(int16 Index, flag16 flag);
 
   // ---- the state, read only ----

@@ -56,7 +56,7 @@ turn game::move_turn(int16 Index) {
   s_.selected = -1;
   s_.blink_phase = flag_false;
   scr_.report({.what = happened::moved, .cell = Index, .from = from, .colour = c});
-  if (was_removed(Index, flag_true) != 0) {
+  if (was_removed(Index, award_points) != 0) {
     co_await removal_wait{};
     co_return false;
   }
@@ -69,7 +69,7 @@ turn game::move_turn(int16 Index) {
     // Counted before the test, so the count is right while the removal waits, should the turn be
     // dropped there.
     ++s_.ball_count;
-    if (was_removed(static_cast<int16>(cell), flag_false) != 0) co_await removal_wait{};
+    if (was_removed(static_cast<int16>(cell), no_points) != 0) co_await removal_wait{};
     s_.next_balls[k] = static_cast<cell_value>(random_colour(rnd_));
     scr_.show_next(k, large_ball(s_.next_balls[k]));
     scr_.report({.what = happened::next_colours, .next = s_.next_balls});

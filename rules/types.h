@@ -10,6 +10,9 @@ using flag16 = std::int16_t;       // a 16-bit flag: true is -1, false is 0, non
 
 inline constexpr flag16 flag_true = -1;
 inline constexpr flag16 flag_false = 0;
+// What a run scan's `flag` asks: the moved ball's runs score, a new ball's are removed without points.
+inline constexpr flag16 award_points = flag_true;
+inline constexpr flag16 no_points = flag_false;
 
 inline constexpr int side = 9;  // rows, and columns
 inline constexpr int cells = side * side;

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a build and prints their figures: scripts/bench.sh BUILD_DIR
-# First the whole program against a bare Qt window of the same size and menus (start-up to first
-# frame, the whole run with its exit, peak memory, idle CPU, the clock) under a private Xvfb, then
+# First the whole program against a bare Qt window of the same size and menus under a private Xvfb:
+# start-up to the first frame (from outside, the runner's clock from just before the fork, and the
+# program's own, from main()), peak memory; then, measured from outside over a settled span, every
+# thread's wake-ups (context switches) and CPU time (schedstat) at rest, with a ball blinking and
+# with a dialog open; then the clock's timeline (blink steps, removal frames, the 100 ms grid); then
 # the rules' Google Benchmarks.
-# ZANBO_BENCH_RUNS (21), ZANBO_BENCH_IDLE_SECONDS (10), ZANBO_BENCH_CLOCK_SECONDS (30) change the lengths.
+# ZANBO_BENCH_RUNS (21) start-up runs; ZANBO_BENCH_SETTLED_SECONDS (30) each settled state;
+# ZANBO_BENCH_CLOCK_SECONDS (30) the clock; ZANBO_BENCH_LOAD=N runs the start-up on a machine loaded
+# by N CPU hogs of stress-ng besides whatever else runs (0: none).
 set -euo pipefail
 build="${1:-build-bench}"
 dir="$build/bench"
 [ -d "$dir" ] || { echo "no benchmarks in $dir (configure with -DZANBO_BENCH=ON)" >&2; exit 1; }
 runs="${ZANBO_BENCH_RUNS:-21}"
-idle_seconds="${ZANBO_BENCH_IDLE_SECONDS:-10}"
+settled_seconds="${ZANBO_BENCH_SETTLED_SECONDS:-30}"
 clock_seconds="${ZANBO_BENCH_CLOCK_SECONDS:-30}"
+load="${ZANBO_BENCH_LOAD:-0}"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -28,15 +34,19 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   mkdir -p "$work/zanbo" "$work/bare" "$work/runtime"
   chmod 700 "$work/runtime"
 
-  # probe NAME ARGS...: one whole-process run in NAME's own working directory; prints key=value lines.
+  # probe [--settled SECONDS] NAME ARGS...: one whole-process run in NAME's own working directory;
+  # prints key=value lines.
   probe() {
+    local settled=()
+    if [ "$1" = --settled ]; then settled=(--settled "$2"); shift 2; fi
     local name=$1; shift
     local out
     if ! out=$(cd "$work/$name" && env -u QT_SCALE_FACTOR DISPLAY="$disp" QT_QPA_PLATFORM=xcb \
-               XDG_RUNTIME_DIR="$work/runtime" "$progs/run_measured" "$progs/probe_$name" "$@" \
-               2>>"$work/$name.log"); then
+               XDG_RUNTIME_DIR="$work/runtime" "$progs/run_measured" "${settled[@]}" "$progs/probe_$name" "$@" \
+               2>>"$work/$name.log" </dev/null); then
       echo "probe_$name $* failed:" >&2; echo "$out" >&2; tail -n 20 "$work/$name.log" >&2; exit 1
     fi
+    grep -q '^never_ready=' <<<"$out" && { echo "probe_$name $* never became ready" >&2; exit 1; }
     echo "$out"
   }
   value() { sed -n "s/^$1=//p" <<<"$2"; }
@@ -48,7 +58,15 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   }
 
   echo
-  echo "== whole program against a bare window (Xvfb $disp, $runs alternating runs each, medians)"
+  hogs=""
+  if [ "$load" -gt 0 ]; then
+    stress-ng --cpu "$load" --quiet >/dev/null 2>&1 &
+    hogs=$!
+    trap 'end_processes "$hogs"; cleanup' EXIT
+    sleep 2
+  fi
+  echo "== start-up: whole program against a bare window (Xvfb $disp, $runs alternating runs each, medians)"
+  echo "  load: $([ "$load" -gt 0 ] && echo "stress-ng --cpu $load besides the rest" || echo "none of the bench's own"), load average $(cut -d' ' -f1-3 /proc/loadavg)"
   # One run of each first, unmeasured: it writes the program's two files and warms the caches.
   probe zanbo first-frame >/dev/null
   probe bare first-frame >/dev/null
@@ -65,48 +83,76 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
       cpu[$name]+=" $(value first_frame_cpu_ms "$out")"
     done
   done
+  if [ -n "$hogs" ]; then
+    end_processes "$hogs"
+    hogs=""
+  fi
   for name in zanbo bare; do
     echo "  runs, $name: first frame shown ms:${since_exec[$name]}"
     echo "  runs, $name: wall ms:${wall[$name]}"
     echo "  runs, $name: peak RSS kB:${rss[$name]}"
   done
   printf "  %-34s %10s %10s %8s   %-9s\n" "figure (median)" "ours" "bare" "ratio" "target"
-  row "start to first frame shown (ms)" "$(median "${since_exec[zanbo]}")" "$(median "${since_exec[bare]}")" 1.1
-  row "main() to first frame shown (ms)" "$(median "${since_main[zanbo]}")" "$(median "${since_main[bare]}")" 1.1
+  row "start to first frame, outside (ms)" "$(median "${since_exec[zanbo]}")" "$(median "${since_exec[bare]}")" 1.05
+  row "main() to first frame, own (ms)" "$(median "${since_main[zanbo]}")" "$(median "${since_main[bare]}")" 1.05
   row "start, first frame and exit (ms)" "$(median "${wall[zanbo]}")" "$(median "${wall[bare]}")" 1.2
   awk -v l="CPU time to first frame (ms)" -v o="$(median "${cpu[zanbo]}")" -v b="$(median "${cpu[bare]}")" 'BEGIN {
     printf "  %-34s %10.1f %10.1f %8.3f   (no target)\n", l, o, b, o / b }'
-  row "peak resident memory (kB)" "$(median "${rss[zanbo]}")" "$(median "${rss[bare]}")" 1.2
-  echo "  (shown: the runner's clock from just before fork up to the first frame handed to X, read"
-  echo "   inside the probe, the start-up figure; wall: the same clock to the exit reaped, which for"
-  echo "   ours includes writing the settings at exit, flushed to the disk, that the bare window has not;"
-  echo "   CPU: every thread's user and system time from the start to the first frame, which for ours"
-  echo "   includes the font list read on a second thread while the window is built)"
+  row "peak resident memory (kB)" "$(median "${rss[zanbo]}")" "$(median "${rss[bare]}")" 1.05
+  echo "  (outside: the runner's clock from just before fork up to the first frame handed to X, read"
+  echo "   inside the probe; own: the same moment from the probe's main(); wall: the same clock to the"
+  echo "   exit reaped, which for ours includes writing the settings at exit, flushed to the disk, that"
+  echo "   the bare window has not; CPU: every thread's user and system time from the start to the first"
+  echo "   frame, which for ours includes the font list read on a second thread while the window is built)"
 
   echo
-  echo "== idle, ${idle_seconds} s after start-up settled (ours with a ball selected and blinking)"
-  ours_idle=$(probe zanbo idle "$idle_seconds")
-  bare_idle=$(probe bare idle "$idle_seconds")
-  o=$(value idle_percent_of_core "$ours_idle")
-  b=$(value idle_percent_of_core "$bare_idle")
-  echo "  ours: $(value idle_cpu_ms "$ours_idle") ms CPU over $(value idle_wall_ms "$ours_idle") ms," \
-       "$(value idle_blink_steps "$ours_idle") blink steps; bare: $(value idle_cpu_ms "$bare_idle") ms CPU"
-  awk -v o="$o" -v b="$b" 'BEGIN {
-    printf "  %-34s %9.3f%% %9.3f%% %8s   <= 0.5%%   %s\n", "CPU, % of one core", o, b,
-           (b > 0) ? sprintf("%.1f", o / b) : "n/a", (o <= 0.5) ? "PASS" : "MISS" }'
+  echo "== settled, ${settled_seconds} s each, from outside: every thread's context switches and CPU time"
+  echo "   (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+  printf "  %-30s %12s %12s %12s %12s   %s\n" "state" "ours wake/s" "bare wake/s" "ours CPU %" "bare CPU %" "target"
+  declare -A seen=()
+  for state in rest blink dialog; do
+    seen[zanbo_$state]=$(probe --settled "$settled_seconds" zanbo "$state")
+    # The bare window has no ball: beside the blinking ball stands the bare window at rest.
+    bare_state=$state
+    [ "$state" = blink ] && bare_state=rest
+    [ -n "${seen[bare_$bare_state]:-}" ] || seen[bare_$bare_state]=$(probe --settled "$settled_seconds" bare "$bare_state")
+  done
+  settled_row() {
+    local label=$1 ours=$2 bare=$3 limit=$4
+    awk -v l="$label" -v ow="$(value wakeups_per_second "$ours")" -v bw="$(value wakeups_per_second "$bare")" \
+        -v oc="$(value cpu_percent_of_core "$ours")" -v bc="$(value cpu_percent_of_core "$bare")" -v t="$limit" 'BEGIN {
+      printf "  %-30s %12.3f %12.3f %12.4f %12.4f   wake/s <= %s %s\n", l, ow, bw, oc, bc, t, (ow <= t) ? "PASS" : "MISS" }'
+  }
+  # At rest and under a dialog nothing changes: at most the bare window's wake-ups and one more in the
+  # span; a blinking ball changes every 300 ms, and each step is one tick and one round trip to X.
+  for state in rest blink dialog; do
+    bare_state=$state
+    [ "$state" = blink ] && bare_state=rest
+    bare_rate=$(value wakeups_per_second "${seen[bare_$bare_state]}")
+    case $state in
+      rest) label="at rest"; limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 1 / s }') ;;
+      blink) label="a ball blinking (bare at rest)"; limit=10.5 ;;
+      dialog) label="a dialog open"; limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 1 / s }') ;;
+    esac
+    settled_row "$label" "${seen[zanbo_$state]}" "${seen[bare_$bare_state]}" "$limit"
+  done
+  for state in rest blink dialog; do
+    echo "  ours, $state: threads $(value threads "${seen[zanbo_$state]}"), wake-ups by thread:" \
+      "$(sed -n 's/^wakeups_of_\(.*\)=\(.*\)/\1 \2,/p' <<<"${seen[zanbo_$state]}" | tr '\n' ' ' | sed 's/, $//')"
+  done
+  echo "  peak RSS kB: ours at rest $(value maxrss_kb "${seen[zanbo_rest]}"), bare at rest $(value maxrss_kb "${seen[bare_rest]}")"
 
   echo
-  echo "== the clock: Timer1 over ${clock_seconds} s with a ball blinking"
+  echo "== the clock over ${clock_seconds} s: a ball blinking, and every 2.5 s a row removed"
   clk=$(probe zanbo clock "$clock_seconds")
-  grep -E '^(ticks|interval_|elapsed_ms|expected_ms|fitted_period_ms|drift_over_run_ms|blink_)' <<<"$clk" | sed 's/^/  /'
-  awk -v m="$(value interval_median_ms "$clk")" -v d="$(value drift_over_run_ms "$clk")" \
-      -v e="$(value elapsed_ms "$clk")" -v x="$(value expected_ms "$clk")" \
-      -v off="$(value blink_steps_not_3_ticks_apart "$clk")" -v g="$(value blink_gap_median_ms "$clk")" 'BEGIN {
-    printf "  %-50s %s\n", "median tick interval " m " ms, within 100 +- 2", (m >= 98 && m <= 102) ? "PASS" : "MISS"
-    # No drift: the fitted period holds over the whole run, and the last tick is where N x 100 ms puts it.
-    ok = (d >= -10 && d <= 10) && (e - x >= -10 && e - x <= 10)
-    printf "  %-50s %s\n", "drift " d " ms fitted, " (e - x) " ms end to end, within 10", ok ? "PASS" : "MISS"
-    printf "  %-50s %s\n", "blink every 3 ticks (" off " off), median gap " g " ms", (off == 0 && g >= 294 && g <= 306) ? "PASS" : "MISS"
+  grep -E '^(ticks|worst_off_grid|blink_|removal_frames|frame_)' <<<"$clk" | sed 's/^/  /'
+  awk -v tps="$(value ticks_per_second "$clk")" -v off="$(value worst_off_grid_ms "$clk")" \
+      -v bm="$(value blink_gap_median_ms "$clk")" -v bmin="$(value blink_gap_min_ms "$clk")" -v bmax="$(value blink_gap_max_ms "$clk")" \
+      -v fm="$(value frame_gap_median_ms "$clk")" -v frames="$(value removal_frames "$clk")" 'BEGIN {
+    printf "  %-58s %s\n", "ticks " tps " a second, between 3.3 and 4.5 (the removals add theirs)", (tps >= 3.3 && tps <= 4.5) ? "PASS" : "MISS"
+    printf "  %-58s %s\n", "blink steps " bm " ms apart (" bmin ".." bmax "), 300 +- 5", (bmin >= 295 && bmax <= 305) ? "PASS" : "MISS"
+    printf "  %-58s %s\n", "removal frames " fm " ms apart (" frames " frames), 100 +- 5", (fm >= 95 && fm <= 105 && frames >= 3) ? "PASS" : "MISS"
+    printf "  %-58s %s\n", "every tick on the 100 ms grid, worst " off " ms off, within 5", (off <= 5) ? "PASS" : "MISS"
   }'
   echo "load at end of the whole-program runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 fi

@@ -28,6 +28,8 @@ test=(
   # must never hand a picture to it.
   libqt6svg6
   fiu-utils libfiu-dev strace
+  # The loaded machine of the start-up benchmark (ZANBO_BENCH_LOAD).
+  stress-ng
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
   pulseaudio pulseaudio-utils python3

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "window/presentation/sprite_painter.h"
+#include "pictures/sprite_painter.h"
 
 namespace zanbo {
 namespace {

@@ -98,13 +98,16 @@ TEST(SoundPlayer, ARefusedRequestDoesNotExtendTheRecord) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"stop", "start s4"}));
 }
 
-TEST(SoundPlayer, TurningSoundOffEndsWhatPlayedAndTellsTheBackend) {
-  // Off closes the stream, cutting s2: once sound is on again, a no-stop s1 finds nothing playing.
+TEST(SoundPlayer, TurningSoundOffLetsWhatPlaysPlayOutAndTellsTheBackend) {
+  // Off stops nothing: s2 is still heard, so a no-stop s1 once sound is on again waits for its end.
   fixture f;
   f.player.play(sound::s2, play_mode::interrupting);  // to 428 ms
   f.now += 100ms;
   f.player.enable(false);
+  EXPECT_TRUE(f.player.playing());
   f.player.enable(true);
+  f.player.play(sound::s1, play_mode::no_stop);  // refused
+  f.now += 328ms;
   f.player.play(sound::s1, play_mode::no_stop);
   EXPECT_EQ(f.log, (std::vector<std::string>{"stop", "start s2", "off", "on", "start s1"}));
 }

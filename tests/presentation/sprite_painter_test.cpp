@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "window/presentation/colour_marks.h"
-#include "window/presentation/sprite_painter.h"
+#include "pictures/colour_marks.h"
+#include "pictures/sprite_painter.h"
 
 namespace zanbo {
 namespace {

@@ -1,6 +1,7 @@
 // Sprites as pixmaps at a device pixel ratio, and the icon's sizes.
 #include <gtest/gtest.h>
 
+#include "common/app_icon.h"
 #include "window/presentation/sprites.h"
 
 namespace zanbo {

@@ -16,7 +16,9 @@ use_display
 x_ping=$(readlink -f "$2")
 exit_limit_ms=${3:-1000}
 limits=('Max cpu time')
-ldd "$prog" | grep -q libasan || limits+=('Max address space')
+# grep reads all of ldd's output: with pipefail, grep -q would end early and ldd's SIGPIPE would read as
+# "no sanitizer".
+ldd "$prog" | grep libasan >/dev/null || limits+=('Max address space')
 limit_ms=100
 strace_pid=""
 
@@ -64,10 +66,12 @@ viewers() {
 }
 one_viewer() { [ "$(viewers | wc -l)" = 1 ]; }
 
-# start_traced DIR: the game in DIR under strace -f, which follows it into the viewer.
+# start_traced DIR: the game in DIR under strace -f, which follows it into the viewer. Files are opened
+# relative to the folder their name was walked to: -y shows the path of every descriptor, that
+# folder's and the one an open returns.
 start_traced() {
   [ -n "${layout_menu_h:-}" ] || use_layout
-  (cd "$1" && QT_QPA_PLATFORM=xcb exec strace -f --seccomp-bpf -qq -e trace=open,openat,openat2 \
+  (cd "$1" && QT_QPA_PLATFORM=xcb exec strace -f -y --seccomp-bpf -qq -e trace=open,openat,openat2 \
     -o "$1/opened.log" "$prog") >>"$1/output.log" 2>&1 &
   strace_pid=$!
   own "$strace_pid"
@@ -107,7 +111,7 @@ for c in nested_tables huge_pictures nested_lists nested_spans long_word png_que
     grep "^$limit " "/proc/$first/limits" | grep -q unlimited && fail "$c: the viewer has no «$limit» limit"
   done
   echo "$c: viewer $first, $(grep -E '^Vm(Peak|RSS)' "/proc/$first/status" | tr -s ' \t\n' ' ')"
-  read_document() { grep -qF "\"$dir/winzanbo.hlp\"" <(grep "^$first " "$dir/opened.log"); }
+  read_document() { grep -qF "$dir/winzanbo.hlp>" <(grep "^$first " "$dir/opened.log"); }
   await read_document || fail "$c: the viewer did not read the document (or the trace did not follow it)"
   # A second F1 replaces the viewer, stuck or not: never two.
   press_f1 "$c"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "window/form/client_area.h"
-#include "window/presentation/sprite_painter.h"
+#include "pictures/sprite_painter.h"
 
 namespace {
 

@@ -45,6 +45,14 @@ settle
 check "each sound whole; s2 cuts s3; s1 in no-stop mode skipped while s3 plays, played after s4" \
   "$from" "$(mark)" s1 s2 s3 s4 "s3>s2" s3 s4 s1
 
+# Sound turned off stops no sound that plays: s3 3 ms in, s2 230 ms in; on again while s2 plays
+# out, a no-stop s1 still finds it playing.
+from=$(mark)
+QT_QPA_PLATFORM=offscreen "$probe" play s3/i/0 off/3 on/600 s2/i/700 off/930 on/1000 s1/n/1050 |
+  sed 's/^/   /' || fail_soft "the sound probe failed"
+settle
+check "sound off under s3 and under s2: each heard whole, s1 skipped" "$from" "$(mark)" s3 s2
+
 # --- the real program --------------------------------------------------------------------------
 # play_game DIR: starts the program in DIR, selects a ball, lets it blink for 750 ms (its second
 # step, 300 to 600 ms after the press, shows it large and plays s1 when sound is on; the next comes

@@ -2,7 +2,8 @@
 // at given moments, so a test can record what a sound server makes of exact cases.
 // Usage:
 //   sound_probe play STEP...      STEP is NAME/MODE/MS: s1..s4, i (interrupting) or n (no-stop),
-//                                 milliseconds after the first step; ends 700 ms after the last
+//                                 milliseconds after the first step; or off/MS, on/MS: the game's
+//                                 sound setting turned off or on; ends 700 ms after the last
 //   sound_probe latency COUNT SOURCE
 //                                 records SOURCE with parec and prints, for COUNT requests of "s4",
 //                                 the delay from play() to its first audible sample, then the median
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "window/presentation/sound_assets.h"
@@ -28,10 +30,16 @@ struct step {
   sound s;
   play_mode mode;
   int at_ms;
+  std::optional<bool> sound_on = std::nullopt;  // set: the step turns sound off or on and plays nothing
 };
 
 bool parse_step(const QString& text, step& out) {
   const QStringList parts = text.split('/');
+  if (parts.size() == 2 && (parts[0] == "off" || parts[0] == "on")) {
+    bool ok = false;
+    out = {sound::s1, play_mode::no_stop, parts[1].toInt(&ok), parts[0] == "on"};
+    return ok && out.at_ms >= 0;
+  }
   if (parts.size() != 3) return false;
   const int n = parts[0].mid(1).toInt();
   if (!parts[0].startsWith('s') || n < 1 || n > 4) return false;
@@ -59,6 +67,12 @@ int play(const QStringList& args) {
   for (const step& s : steps) {
     last = std::max(last, s.at_ms);
     QTimer::singleShot(s.at_ms, Qt::PreciseTimer, qApp, [&player, &clock, s] {
+      if (s.sound_on) {
+        player.enable(*s.sound_on);
+        std::printf("%lld ms: sound %s\n", static_cast<long long>(clock.elapsed()), *s.sound_on ? "on" : "off");
+        std::fflush(stdout);
+        return;
+      }
       const bool refused = s.mode == play_mode::no_stop && player.playing();
       player.play(s.s, s.mode);
       std::printf("%lld ms: %s %s%s\n", static_cast<long long>(clock.elapsed()), qPrintable(zanbo::sound_name(s.s)),

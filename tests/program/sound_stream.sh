@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Usage: sound_stream.sh PROGRAM SCREEN_CHECK
+# Usage: sound_stream.sh PROGRAM SCREEN_CHECK SOUNDS_DIR
 # The program's stream as the private PulseAudio lists it: a game's role (media.role "game", so a
 # volume set for the game stays the game's); none at all while sound is off, from the start
 # (winzanbo.ini says Sound = No) and after «Звук» is unchecked; one again, and heard at once, when
-# it is checked.
+# it is checked (the first time and again). «Звук» unchecked while a move's s3 plays stops nothing:
+# s3 is heard whole at the monitor, and then the stream and the connection go.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
+sounds=$(readlink -f "$3")
 rec="$work/monitor.raw"
+bytes_per_ms=96  # s16le, mono, 48 kHz
 
 use_display
 use_layout
@@ -29,12 +32,17 @@ nothing_held() {
 }
 sound_item() { menu_choose Параметры Звук || fail_soft "«Звук» of the menu «Параметры» could not be chosen"; }
 # A move next door that completes nothing: its s3 plays at once when sound is on. Sets moved_at
-# to the recording's length just before it.
+# to the recording's length just before it. The cell pressed last is left out: a press there soon
+# after would make a double click of the two.
+last_to=""
 move() {
-  board_read && board_pick_move || { fail_soft "no move on the board"; return 1; }
+  board_read || { fail_soft "the board does not show"; return 1; }
+  [ -z "$last_to" ] || board_cells[$last_to]=9
+  board_pick_move || { fail_soft "no move on the board"; return 1; }
   board_click "$board_from"
   moved_at=$(stat -c %s "$rec")
   board_click "$board_to"
+  last_to=$board_to
 }
 
 parec --device=zanbo_null.monitor --raw --format=s16le --rate=48000 --channels=1 --latency-msec=10 >"$rec" &
@@ -62,13 +70,37 @@ move
 await pulse_heard_since "$rec" "$moved_at" && echo "   the first move after it is heard" ||
   fail_soft "the first move after sound was turned on: nothing heard"
 
-echo "-- «Звук» unchecked"
-sound_item
-await no_input || fail_soft "the stream stays once sound is off"
-await no_client || fail_soft "the connection stays once sound is off"
+echo "-- «Звук» unchecked while the move's s3 plays"
+# By its keys at once after the move's press: Alt+П opens «Параметры», З is «Звук».
+board_read
+quiet_now() { ! pulse_heard_since "$rec" $(( $(stat -c %s "$rec") - 100 * bytes_per_ms )); }
+await quiet_now || fail_soft "the monitor never falls silent"
+move
+timeout 5 xdotool key --delay 0 alt+g "$(menu_key Звук)" || fail_soft "the keys of «Звук» could not be sent"
+toggled_at=$(stat -c %s "$rec")
+await popup_gone "$board_pid" || fail_soft "the menu «Параметры» stays open"
+s3_ms=182
+into=$(( (toggled_at - moved_at) / bytes_per_ms ))
+echo "   «Звук» chosen about $into ms after the press"
+[ "$into" -lt "$s3_ms" ] || fail_soft "«Звук» came $into ms after the press, after s3 ($s3_ms ms) had ended: nothing proven"
+await no_input || fail_soft "the stream stays once sound is off and s3 has played out"
+await no_client || fail_soft "the connection stays once sound is off and s3 has played out"
+gone_at=$(stat -c %s "$rec")
+echo "   no stream and no connection $(( (gone_at - moved_at) / bytes_per_ms )) ms after the press"
+python3 "$here/../support/sound_check.py" expect "$rec" "$moved_at" "$gone_at" "$sounds" s3 | sed 's/^/   /'
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail_soft "s3 was not heard whole once sound was turned off under it"
 move
 board_read
 nothing_held "after unchecking and a move"
+
+echo "-- «Звук» checked again"
+sound_item
+await has_input || fail_soft "no stream once sound is on again"
+move
+await pulse_heard_since "$rec" "$moved_at" && echo "   the first move after it is heard" ||
+  fail_soft "the first move after sound was turned on again: nothing heard"
+sound_item
+await no_input || fail_soft "the stream stays once sound is off again"
 
 program_quit "the quit through the menu"
 grep -q '^Sound = No' "$work/game/winzanbo.ini" || fail_soft "sound off was not kept"

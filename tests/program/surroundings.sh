@@ -73,7 +73,8 @@ echo "a closed error output: the game went on and saved, status 0"
 
 # The sanitizers' runtime needs descriptors and address space of its own (its checks read
 # /proc/self/maps): in such a build the next two cases would test the sanitizers, not the game.
-if ldd "$prog" | grep -q libasan; then
+# (grep reads all of ldd's output: with pipefail, grep -q's early end would fail ldd by SIGPIPE.)
+if ldd "$prog" | grep libasan >/dev/null; then
   echo "few descriptors, no memory: not run on a sanitizer build"
 else
   # 1b. Eleven file descriptors in all, as from a shell with `ulimit -n` (the test's own are

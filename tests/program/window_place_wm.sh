@@ -4,7 +4,9 @@
 # the program STARTS times in one folder, each start reading the settings the one before wrote. Every
 # time the frame's top-left corner must stand where StartX/StartY say, and the numbers written at exit
 # must be the ones read. Then the window is moved as a user would (xdotool windowmove, wmctrl -e) and
-# must be saved where it was moved to.
+# must be saved where it was moved to. Last, places partly off the screen: where the title bar stays
+# within reach they open as read (openbox and icewm keep them; xfwm4 and fluxbox put a new window
+# wholly on the screen themselves) and are written back as read, each coordinate that stayed.
 set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 # A session bus of its own: xfwm4 reads its settings through xfconfd, which the bus starts.
@@ -45,6 +47,7 @@ frame_of() {
   done
   info=$(xwininfo -id "$id" 2>/dev/null) || return 1
   echo "$((abs_x - l)) $((abs_y - t)) client=$abs_x,$abs_y extents=$ext" \
+    "size=$(sed -n 's/.*Width: *//p' <<<"$info")x$(sed -n 's/.*Height: *//p' <<<"$info")" \
     "frame_window=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info"),$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
     "border=$(sed -n 's/.*Border width: *//p' <<<"$info")"
 }
@@ -81,10 +84,22 @@ settled_frame() {
   return 1
 }
 
+# The window managers that put a new window wholly on the screen, wherever it asks to be.
+wm_keeps_whole() { [ "$wm" = xfwm4 ] || [ "$wm" = fluxbox ]; }
+# wholly_on_screen FRAME: the frame as frame_of prints it stands wholly on the 1024x768 screen.
+wholly_on_screen() {
+  local fx fy w h l r t b
+  read -r fx fy _ <<<"$1"
+  IFS=x read -r w h <<<"$(sed 's/.* size=\([0-9x]*\).*/\1/' <<<"$1")"
+  IFS=, read -r l r t b <<<"$(sed 's/.* extents=\([0-9,]*\).*/\1/' <<<"$1")"
+  [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + l + w + r)) -le 1024 ] && [ $((fy + t + h + b)) -le 768 ]
+}
+
 ini_value() { sed -n "s/^$1 = *\\(-\\{0,1\\}[0-9]*\\)\\r\$/\\1/p" "$work/game/winzanbo.ini"; }
 
 # One start: read the stored place, start, check the frame, maybe move the window ($1: none, xdotool
-# or wmctrl, to $2,$3), close it by its close box, and check what was written.
+# or wmctrl, to $2,$3), close it by its close box, and check what was written. $1 partly: the place
+# read is partly off the screen, and $2,$3 is where the program puts the frame.
 bad=0
 one_start() {
   local how=$1 read_x read_y win="" frame x y extra="" want_x want_y
@@ -97,11 +112,18 @@ one_start() {
   local first
   first=$(cat "$work/first_seen")
   read -r x y _ <<<"$frame"
-  local verdict=ok
-  if [ "$x" != "$(px "$read_x")" ] || [ "$y" != "$(px "$read_y")" ]; then verdict=MISPLACED; fi
+  local verdict=ok ask_x ask_y
+  ask_x=$(px "$read_x") ask_y=$(px "$read_y")
+  [ "$how" != partly ] || ask_x=$2 ask_y=$3
+  if [ "$x $y" != "$ask_x $ask_y" ]; then
+    if [ "$how" = partly ] && wm_keeps_whole && wholly_on_screen "$frame"; then
+      extra=" (put wholly on the screen by $wm)"
+    else
+      verdict="MISPLACED (not at $ask_x,$ask_y)"
+    fi
+  fi
   [[ $frame == *" frame_window=$x,$y "* ]] || verdict="$verdict EXTENTS-DISAGREE"
-  want_x=$read_x want_y=$read_y
-  if [ "$how" != none ]; then
+  if [ "$how" = xdotool ] || [ "$how" = wmctrl ]; then
     case $how in
       xdotool) xdotool windowmove "$win" "$2" "$3" ;;
       wmctrl) wmctrl -i -r "$win" -e "0,$2,$3,-1,-1" ;;
@@ -113,8 +135,11 @@ one_start() {
     read -r x y _ <<<"$moved"
     [ "$x $y" != "$(px "$read_x") $(px "$read_y")" ] || fail "start $n: $how did not move the window"
     extra=" moved by $how to $2,$3: frame $moved"
-    want_x=$((x * 15)) want_y=$((y * 15))
   fi
+  # A coordinate that stands where it was read is written as read; any other, where it stands.
+  want_x=$((x * 15)) want_y=$((y * 15))
+  [ "$x" != "$(px "$read_x")" ] || want_x=$read_x
+  [ "$y" != "$(px "$read_y")" ] || want_y=$read_y
   wmctrl -i -c "$win"
   await_exit "$pid" || fail "start $n: the program did not end on its close box"
   wait "$pid" || fail "start $n: the program ended with an error"
@@ -132,5 +157,16 @@ for n in $(seq "$starts"); do one_start none; done
 n=$((starts + 1)); one_start xdotool 437 201
 n=$((starts + 2)); one_start wmctrl 91 143
 n=$((starts + 3)); one_start none
-[ $bad -eq 0 ] || fail "$bad of $((starts + 3)) starts went wrong"
-echo "$wm: $((starts + 3)) starts, all in place"
+# Partly off the screen: StartX StartY, and where the program puts the frame (px).
+while read -r sx sy fx fy; do
+  n=$((n + 1))
+  printf '[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = %s\r\nStartY = %s\r\n' "$sx" "$sy" >"$work/game/winzanbo.ini"
+  one_start partly "$fx" "$fy"
+done <<'ROWS'
+-150 1500 -10 100
+1500 -90 100 -6
+-3000 1507 -200 100
+1500 -450 100 0
+ROWS
+[ $bad -eq 0 ] || fail "$bad of $n starts went wrong"
+echo "$wm: $n starts, all in place"

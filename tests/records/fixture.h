@@ -15,6 +15,12 @@ inline QString fixture_path(const char* name) {
   return folder + QLatin1Char('/') + QString::fromLatin1(name);
 }
 
+// ZANBO_GAME_ENDS_HELPER in the environment names a copy of the game-end helper (a run as another user).
+inline QString game_ends_helper() {
+  const char* copy = std::getenv("ZANBO_GAME_ENDS_HELPER");
+  return copy != nullptr ? QString::fromLocal8Bit(copy) : QStringLiteral(ZANBO_GAME_ENDS_HELPER);
+}
+
 inline QByteArray fixture(const char* name) {
   QFile file(fixture_path(name));
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -8,6 +8,8 @@
 // Or: game_ends_helper --exclusive PATH COUNT
 // Takes and lets go of the table's lock COUNT times, as fast as it can; inside, a marker file beside
 // the table must not exist already (another holder at the same time): exit status 4 when it does.
+// Or: game_ends_helper --try PATH
+// One try at the table's lock that never waits; says "held", "busy", "stopped" or "impossible".
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -49,10 +51,22 @@ int exclusive(const QString& path, int count) {
   return 0;
 }
 
+int try_once(const QString& path) {
+  const zanbo::table_lock lock = zanbo::table_lock::take(path, 0);
+  using refusal = zanbo::table_lock::refusal;
+  const char* said = lock.held() ? "held"
+                     : lock.refused() == refusal::busy    ? "busy"
+                     : lock.refused() == refusal::stopped ? "stopped"
+                                                          : "impossible";
+  std::puts(said);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--try") == 0) return try_once(QString::fromLocal8Bit(argv[2]));
   if (argc == 4 && std::strcmp(argv[1], "--hold") == 0)
     return hold(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toInt());
   if (argc == 4 && std::strcmp(argv[1], "--exclusive") == 0)

@@ -30,7 +30,8 @@ bool step(own_entries& own, winners_table& file, bool write = true) {
   winners_table next = reread(file);
   const bool changed = own.bring_into(next);
   if (changed && write) file = next;
-  own.settle(changed && write);
+  // As the file's step: nothing to write is as good as written.
+  own.settle(write || !changed ? own_entries::write_outcome::written : own_entries::write_outcome::untouched);
   return changed;
 }
 

@@ -16,7 +16,6 @@
 #include "records/table_file.h"
 #include "records/table_format.h"
 #include "records/settings_file.h"
-#include "records/whole_file.h"
 #include "records/winners_file.h"
 
 namespace zanbo {
@@ -112,19 +111,26 @@ TEST_F(TableFile, SaveOfATableThatWasNotChangedWritesNothing) {
   EXPECT_EQ(file_bytes(path()), fixture("three_records.tbl"));
 }
 
-// Stands for a crash after the temporary file is complete and before it replaces the table.
-[[noreturn]] void crash_before_rename() { _exit(3); }
-
-TEST_F(TableFile, CrashBetweenTemporaryFileAndRenameLeavesTheOldFileWhole) {
-  const QByteArray old = fixture("full_330.tbl");
-  ASSERT_TRUE(put_file(path(), old));
-  const QByteArray replacement = table_bytes(winners_list{});
-  EXPECT_EXIT(write_whole_file(path(), replacement, old_tail::drop, crash_before_rename), ::testing::ExitedWithCode(3), "");
-  EXPECT_EQ(file_bytes(path()), old);
-
-  // Without the crash the same write replaces the file.
-  ASSERT_TRUE(write_whole_file(path(), replacement));
-  EXPECT_EQ(file_bytes(path()), replacement);
+// The player's own link to a table not yet made, in a folder that exists (a synced folder, a dotfiles
+// set-up): the start-up makes the file where the link leads, and the entry lands there.
+TEST(table_through_links, a_link_to_a_table_not_yet_made_gets_the_entry) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("store")));
+  const QString link = dir.filePath(QStringLiteral("winzanbo.tbl")), target = dir.filePath(QStringLiteral("store/winzanbo.tbl"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("store/winzanbo.tbl"), link));
+  ::testing::internal::CaptureStderr();
+  winners_file file;
+  winners_table table = file.load(link);
+  EXPECT_TRUE(QFileInfo(target).isFile()) << "made at start-up as an open that creates it would";
+  ASSERT_EQ(file.enter(table, 700), 0);
+  EXPECT_EQ(file.name_entry(table, QStringLiteral("Ссылка")), 0);
+  EXPECT_TRUE(file.save(table));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  const winners_list now = parse_table(file_bytes(target));
+  EXPECT_EQ(now[0].name, fitted_name(QStringLiteral("Ссылка")));
+  EXPECT_EQ(now[0].points, 700);
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), target) << "the link was replaced";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 }
 
 // A character device is no table: read, /dev/zero would give fifteen entries never filled, clean.
@@ -148,7 +154,7 @@ struct stat stat_of(const QString& path) {
 // of this user's.
 TEST_F(TableFile, LinksAreFollowedOnlyWhereTheKernelWouldAndToTheUsersOwnFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving links and folders to other users needs root";
-  constexpr uid_t me = 0, other = 65533;
+  constexpr uid_t me = 0, other = 65533, teammate = 65532;
   const struct {
     const char* what;
     mode_t folder_mode;
@@ -159,6 +165,7 @@ TEST_F(TableFile, LinksAreFollowedOnlyWhereTheKernelWouldAndToTheUsersOwnFile) {
       {"this user's link in a shared sticky folder", 01777, me, me, me, true, true},
       {"another user's link in a shared sticky folder", 01777, me, other, me, false, false},
       {"the sticky folder's owner's link", 01777, other, other, me, true, true},
+      {"a teammate's link in a sticky group folder", 03770, other, teammate, me, true, true},
       {"a link to another user's file", 0755, me, me, other, true, false},
   };
   int n = 0;

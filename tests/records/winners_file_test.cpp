@@ -14,7 +14,6 @@
 #include <dlfcn.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,13 +29,9 @@ namespace {
 
 using test::file_bytes;
 using test::fixture;
+using test::game_ends_helper;
 using test::put_file;
 
-// ZANBO_GAME_ENDS_HELPER in the environment names a copy of the helper (a run as another user).
-QString game_ends_helper() {
-  const char* copy = std::getenv("ZANBO_GAME_ENDS_HELPER");
-  return copy != nullptr ? QString::fromLocal8Bit(copy) : QStringLiteral(ZANBO_GAME_ENDS_HELPER);
-}
 
 class WinnersFile : public ::testing::Test {
  protected:

@@ -89,7 +89,7 @@ const std::vector<bad_case> cases = {
      [](const QString&, const QString& ini) { ASSERT_TRUE(QDir().mkdir(ini)); },
      [](zanbo_form& f, const QString&, const QString&) {
        EXPECT_NE(f.state().sound_on(), 0) << "the defaults";
-       EXPECT_TRUE(f.param_action(1)->isChecked());
+       EXPECT_TRUE(f.param_action(param_item::show_next)->isChecked());
      },
      [](const QString& tbl, const QString& ini) {
        EXPECT_TRUE(QFileInfo(ini).isDir());
@@ -122,7 +122,7 @@ const std::vector<bad_case> cases = {
      },
      [](zanbo_form& f, const QString&, const QString&) {
        EXPECT_EQ(f.state().sound_on() != 0, !root()) << "root reads it, anyone else gets the defaults";
-       EXPECT_EQ(f.param_action(1)->isChecked(), !root());
+       EXPECT_EQ(f.param_action(param_item::show_next)->isChecked(), !root());
      },
      [](const QString&, const QString& ini) {
        ASSERT_EQ(::chmod(ini.toLocal8Bit().constData(), 0600), 0);
@@ -142,7 +142,7 @@ const std::vector<bad_case> cases = {
      [](const QString&, const QString& ini) { write_file(ini, known_settings(), huge_size); },
      [](zanbo_form& f, const QString&, const QString&) {
        EXPECT_EQ(f.state().sound_on(), 0) << "the rows at the start are read";
-       EXPECT_FALSE(f.param_action(1)->isChecked());
+       EXPECT_FALSE(f.param_action(param_item::show_next)->isChecked());
      },
      [](const QString&, const QString& ini) {
        EXPECT_EQ(QFileInfo(ini).size(), known_settings().size()) << "the exit writes the five rows alone";
@@ -151,7 +151,7 @@ const std::vector<bad_case> cases = {
      [](const QString&, const QString& ini) { write_file(ini, {}, huge_size); },
      [](zanbo_form& f, const QString&, const QString&) {
        EXPECT_NE(f.state().sound_on(), 0) << "no [Main]: the defaults";
-       EXPECT_TRUE(f.param_action(1)->isChecked());
+       EXPECT_TRUE(f.param_action(param_item::show_next)->isChecked());
      },
      [](const QString&, const QString& ini) { EXPECT_EQ(head_of(ini, 6), "[Main]"); }},
 };
@@ -218,7 +218,7 @@ TEST_F(huge_table, a_new_entry_is_saved_in_front_of_the_bytes_past_the_table) {
       },
       [](QWidget* table) { table->close(); },
   });
-  f.game_menu_Click(1);
+  f.game_menu_Click(game_item::finish);
   EXPECT_FALSE(f.winners().winners_dirty) << "written as the game ended";
   // Checked before and after the exit: the game end writes it, the exit has nothing more to write.
   for (int pass = 0; pass < 2; ++pass) {

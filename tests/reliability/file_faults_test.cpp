@@ -24,6 +24,8 @@
 #include "window/app/launch_options.h"
 #include "records/settings_format.h"
 #include "records/table_format.h"
+#include "records/winners_store.h"
+#include "tests/support/lock_holder_process.h"
 
 namespace zanbo::testing {
 namespace {
@@ -83,7 +85,7 @@ step_times end_game_with_name(zanbo_form& f, game_state& st, int16 score, const 
       },
   });
   clock.start();
-  f.game_menu_Click(1);
+  f.game_menu_Click(game_item::finish);
   return t;
 }
 
@@ -195,6 +197,92 @@ TEST_P(odd_lock, costs_no_record_and_holds_no_step) {
 INSTANTIATE_TEST_SUITE_P(states, odd_lock, ::testing::ValuesIn(lock_cases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// ---- another player holding the table's lock (flock(1), as anyone who can read the folder may) ----
+
+using live_holder = form_fixture;
+
+// The window never waits for the lock: the name dialog and the table come at once; the table says,
+// to a screen reader too, that the entry is not saved yet; once the holder lets go the entry lands
+// while the game runs, and the open table shows it saved.
+TEST_F(live_holder, the_game_goes_on_and_the_entry_lands_once_the_lock_is_free) {
+  const QString tbl = path("winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  test::lock_holder_process other(test::flock_on(tbl + QStringLiteral(".lock")));
+  zanbo_form& f = open_form();
+  step_times t;
+  QString notice, description, description_after;
+  QElapsedTimer clock;
+  st().score = 1000;
+  modal_script answers({
+      [&](QWidget* names) {
+        t.game_end = clock.elapsed();
+        names->findChild<QLineEdit*>()->setText(QStringLiteral("Ждал"));
+        clock.restart();
+        names->findChild<QPushButton*>()->click();
+      },
+      [&](QWidget* table) {
+        t.name = clock.elapsed();
+        auto* line = table->findChild<QLabel*>(QStringLiteral("waiting_label"));
+        ASSERT_NE(line, nullptr);
+        notice = line->isVisible() ? line->text() : QString();
+        description = table->accessibleDescription();
+        EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+        other.end();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->isHidden(); }, 5000)) << "the table still says it waits";
+        description_after = table->accessibleDescription();
+        EXPECT_EQ(f.state().record(), 900) << "the record rose before the game end's dialogs closed";
+        table->close();
+      },
+  });
+  clock.start();
+  f.game_menu_Click(game_item::finish);
+  EXPECT_EQ(notice, QStringLiteral("Запись ещё не сохранена: таблицу держит другая игра. "
+                                   "Она будет сохранена, как только таблица освободится."));
+  EXPECT_EQ(description, QStringLiteral("Ваше место: 1. ") + notice);
+  EXPECT_EQ(description_after, QStringLiteral("Ваше место: 1."));
+  expect_entry_first(tbl, QStringLiteral("Ждал"), 1000);
+  EXPECT_EQ(f.state().record(), 1000) << "the record follows the entry that landed";
+  ::testing::internal::CaptureStderr();
+  t.exit = timed_exit(f);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  expect_quick(t);
+  expect_entry_first(tbl, QStringLiteral("Ждал"), 1000);
+}
+
+// A holder that keeps the lock past the exit: the exit waits for it a little only, leaves the file as
+// it was, and says on stderr which entry was not saved.
+TEST_F(live_holder, still_holding_at_the_exit_holds_it_back_a_second_at_most) {
+  const QString tbl = path("winzanbo.tbl"), lock = tbl + QStringLiteral(".lock");
+  put(tbl, table_bytes(old_table()));
+  test::lock_holder_process other(test::flock_on(lock));
+  zanbo_form& f = open_form();
+  expect_quick(end_game_with_name(f, st(), 1000, QStringLiteral("Ушёл")));
+  ::testing::internal::CaptureStderr();
+  const qint64 exit = timed_exit(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LT(exit, winners_store::exit_wait_ms + step_limit_ms);
+  EXPECT_NE(said.find("новая запись таблицы победителей не сохранена"), std::string::npos) << said;
+  EXPECT_NE(said.find("таблицу держит другая игра (имя «Ушёл», результат 1000)"), std::string::npos) << said;
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table()));
+  EXPECT_TRUE(QFileInfo(lock).isFile()) << "the holder's lock file is left alone";
+}
+
+// A holder of the folder (as an earlier game that could not use the lock file): each try makes a lock
+// file it cannot have whole and removes it again; the entry lands once the folder is free.
+TEST_F(live_holder, on_the_folder_leaves_no_lock_file_behind) {
+  const QString tbl = path("winzanbo.tbl"), lock = tbl + QStringLiteral(".lock");
+  put(tbl, table_bytes(old_table()));
+  test::lock_holder_process other(test::flock_on(dir_.path()));
+  zanbo_form& f = open_form();
+  expect_quick(end_game_with_name(f, st(), 1000, QStringLiteral("Папка")));
+  EXPECT_FALSE(QFileInfo::exists(lock)) << "a lock file made and not had is left behind";
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written without the lock";
+  other.end();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return parse_table(bytes_of(tbl))[0].points == 1000; }, 5000));
+  expect_entry_first(tbl, QStringLiteral("Папка"), 1000);
+  EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
 // ---- FIFOs for the files ----
 
 using fifo_files = form_fixture;
@@ -215,7 +303,7 @@ TEST_F(fifo_files, settings_that_are_a_fifo_at_start_give_the_defaults) {
   make_fifo(ini);
   zanbo_form& f = open_form();
   EXPECT_NE(f.state().sound_on(), 0);
-  EXPECT_TRUE(f.param_action(1)->isChecked());
+  EXPECT_TRUE(f.param_action(param_item::show_next)->isChecked());
   EXPECT_LT(timed_exit(f), step_limit_ms);
   EXPECT_TRUE(is_fifo(ini));
 }
@@ -253,7 +341,7 @@ TEST_F(fifo_files, a_huge_sparse_settings_file_is_read_only_where_the_rows_are) 
   zanbo_form& f = open_form();
   const qint64 opened = clock.elapsed();
   EXPECT_EQ(f.state().sound_on(), 0) << "the rows at its start are read";
-  EXPECT_FALSE(f.param_action(1)->isChecked());
+  EXPECT_FALSE(f.param_action(param_item::show_next)->isChecked());
   EXPECT_LT(opened, 1000) << "the window waited for the whole file";
   std::printf("a 2 GB sparse winzanbo.ini: the window opened in %lld ms\n", static_cast<long long>(opened));
 }
@@ -295,7 +383,7 @@ TEST_F(unprivileged, a_folder_that_takes_no_temporary_file_gets_its_files_writte
   step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Сам"));
   EXPECT_FALSE(f.winners().winners_dirty);
   expect_entry_first(tbl, QStringLiteral("Сам"), 1000);
-  f.param_action(0)->trigger();  // sound on: the settings change
+  f.param_action(param_item::sound)->trigger();  // sound on: the settings change
   t.exit = timed_exit(f);
   expect_quick(t);
   EXPECT_EQ(parse_settings(bytes_of(ini)).sound_on, true) << "the settings written at the exit";
@@ -337,7 +425,7 @@ TEST_F(unprivileged, read_only_files_keep_their_bytes_mode_and_owner) {
   ::testing::internal::CaptureStderr();
   step_times t = end_game_with_name(f, st(), 1000, QStringLiteral("Только"));
   EXPECT_EQ(f.winners().winners[0].name, fitted_name(QStringLiteral("Только"))) << "shown as it waits";
-  f.param_action(0)->trigger();
+  f.param_action(param_item::sound)->trigger();
   t.exit = timed_exit(f);
   const std::string said = ::testing::internal::GetCapturedStderr();
   expect_quick(t);
@@ -378,6 +466,30 @@ TEST_F(shared_folder, links_of_another_user_are_neither_read_nor_written_through
   expect_kept(settings_target, settings_before);
   EXPECT_TRUE(QFileInfo(tbl).isSymLink() && QFileInfo(ini).isSymLink()) << "the links were replaced";
   EXPECT_NE(said.find("другой пользователь"), std::string::npos) << said;
+}
+
+// The player's own link winzanbo.ini → shared/hop, and in the shared sticky folder another user's
+// hop → ~/precious.txt: the second hop is one the kernel's rule would not follow, so the start-up
+// and the exit neither read nor write through it.
+TEST_F(shared_folder, a_chain_through_another_users_hop_keeps_the_file_it_leads_to) {
+  const QString folder = qEnvironmentVariable("ZANBO_CHAIN_FOLDER");
+  ASSERT_FALSE(folder.isEmpty());
+  QDir::setCurrent(folder);
+  const QString ini = folder + QStringLiteral("/winzanbo.ini");
+  ASSERT_TRUE(QFileInfo(ini).isSymLink()) << "no link of the player's";
+  const QString hop = QFileInfo(ini).symLinkTarget(), precious = QFileInfo(hop).symLinkTarget();
+  const file_marks before = marks_of(precious);
+  ASSERT_EQ(before.st.st_uid, ::geteuid()) << "precious.txt is the player's own";
+
+  zanbo_form& f = open_form();
+  EXPECT_NE(f.state().sound_on(), 0) << "the defaults, not the player's notes";
+  ::testing::internal::CaptureStderr();
+  EXPECT_LT(timed_exit(f), step_limit_ms);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  expect_kept(precious, before);
+  EXPECT_TRUE(QFileInfo(ini).isSymLink() && QFileInfo(hop).isSymLink()) << "a link was replaced";
+  EXPECT_NE(said.find("winzanbo.ini не сохранён: ссылку в общей папке оставил другой пользователь"), std::string::npos)
+      << said;
 }
 
 // A table of another user's that anyone may write cannot be renamed over in a sticky folder: it is
@@ -432,7 +544,7 @@ TEST_F(read_errors, files_that_cannot_be_read_keep_their_bytes) {
   zanbo_form& f = open_form();
   EXPECT_TRUE(f.winners().winners_dirty) << "the shim failed no read";
   EXPECT_NE(f.state().sound_on(), 0) << "the defaults";
-  f.param_action(1)->trigger();
+  f.param_action(param_item::show_next)->trigger();
   timed_exit(f);
   fail_reads_from(-1, -1);  // the test's own reads
   EXPECT_EQ(bytes_of(tbl), table_bytes(old_table()));
@@ -465,6 +577,23 @@ TEST_F(read_errors, an_entry_waits_until_the_table_is_read_whole) {
     }
     form_.reset();
   }
+}
+
+// The table read whole at start-up fails at its first byte later: counted as read, it would have the
+// entry written over fifteen places never read. It is left as it was, and the exit says why.
+TEST_F(read_errors, a_table_that_fails_at_its_first_byte_is_never_written_over) {
+  const QString tbl = path("winzanbo.tbl");
+  put(tbl, table_bytes(old_table()));
+  zanbo_form& f = open_form();
+  ASSERT_FALSE(f.winners().winners_dirty);
+  fail_reads_from(0, -1);
+  ::testing::internal::CaptureStderr();
+  end_game_with_name(f, st(), 1000, QStringLiteral("Ждёт"));
+  timed_exit(f);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  fail_reads_from(-1, -1);
+  EXPECT_EQ(bytes_of(tbl), table_bytes(old_table())) << "written over a table never read";
+  EXPECT_NE(said.find("не прочитан целиком"), std::string::npos) << said;
 }
 
 // ---- a full disk ----
@@ -519,7 +648,7 @@ TEST_F(full_disk, the_exit_keeps_the_old_settings) {
   put(ini, old_settings());
   fill();
   zanbo_form& f = open_form();
-  f.param_action(0)->trigger();
+  f.param_action(param_item::sound)->trigger();
   timed_exit(f);
   EXPECT_EQ(bytes_of(ini), old_settings()) << "the old settings, byte for byte";
   unfill();

@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
   }
   fiu_init(0);
   const QDir dir(QString::fromLocal8Bit(argv[1]));
-  // The calls a save makes, from the lock and the temporary file to the rename.
+  // The calls a save makes, from the lock and the temporary file to its name and the rename.
   const char* const points[] = {"posix/io/oc/open", "posix/io/rw/write", "posix/io/sync/fsync",
-                                "posix/io/dir/rename", "posix/io/oc/close"};
+                                "posix/io/dir/link", "posix/io/dir/rename", "posix/io/oc/close"};
   const int errors[] = {ENOSPC, EIO, EDQUOT, EACCES};
   int cases = 0;
   for (const char* point : points) {

@@ -43,7 +43,7 @@ board_t crossing() {
 
 TEST_F(runs, five_across_with_three_down_removes_the_row_only) {
   set_board(crossing());
-  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_TRUE(was_removed(40, award_points));
   EXPECT_THAT(removed(), ElementsAreArray({39, 38, 41, 42, 40}));
   EXPECT_EQ(g.score(), 5);
   EXPECT_EQ(g.ball_count(), 3 + 2);  // 22, 31, 49 and the two others
@@ -55,7 +55,7 @@ TEST_F(runs, five_across_with_three_down_removes_the_row_only) {
 TEST_F(runs, crossing_runs_list_the_across_cells_then_the_down_cells_then_the_arrival) {
   set_board(crossing());
   put({58}, red);
-  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_TRUE(was_removed(40, award_points));
   EXPECT_THAT(removed(), ElementsAreArray({39, 38, 41, 42, 31, 22, 49, 58, 40}));
   EXPECT_EQ(g.score(), 13);
   EXPECT_EQ(g.board()[13], green);
@@ -63,7 +63,7 @@ TEST_F(runs, crossing_runs_list_the_across_cells_then_the_down_cells_then_the_ar
 
 TEST_F(runs, removal_plays_three_frames_on_exactly_the_removed_cells_then_clears_removing) {
   set_board(crossing());
-  EXPECT_TRUE(was_removed(40, flag_false));
+  EXPECT_TRUE(was_removed(40, no_points));
   EXPECT_EQ(scr.count(call::wait), 1);
   EXPECT_THAT(animated(), ElementsAreArray(removed()));
   const auto frames = scr.only(call::frame);
@@ -98,7 +98,7 @@ TEST_P(runs_points, score_rises_by_twice_the_balls_less_five) {
   }
   const int before = g.ball_count();
   st.score = 100;
-  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_TRUE(was_removed(40, award_points));
   EXPECT_EQ(g.cell_list_top(), c.n);
   EXPECT_EQ(g.cell_list()[c.n], 40);
   EXPECT_EQ(g.score(), 100 + c.points);
@@ -123,7 +123,7 @@ TEST_F(runs, whole_centre_star_removes_thirty_three_balls) {
       put({k}, yellow);
   put({0 + 1}, red);  // a stranger beside the star stays
   ASSERT_EQ(g.ball_count(), 34);
-  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_TRUE(was_removed(40, award_points));
   EXPECT_EQ(g.cell_list_top(), 33);
   EXPECT_EQ(g.score(), 61);
   EXPECT_EQ(g.ball_count(), 1);
@@ -146,7 +146,7 @@ TEST_P(runs_shapes, removes_what_the_axes_find) {
   put({c.arrival}, magenta);
   for (int k : c.same) put({k}, magenta);
   const board_t before = g.board();
-  const bool removed_any = was_removed(static_cast<int16>(c.arrival), flag_true) != 0;
+  const bool removed_any = was_removed(static_cast<int16>(c.arrival), award_points) != 0;
   EXPECT_EQ(removed_any, !c.expected.empty());
   EXPECT_THAT(removed(), ElementsAreArray(c.expected));
   if (c.expected.empty()) {
@@ -186,7 +186,7 @@ TEST_F(runs, other_colours_break_a_run) {
       ".........",
       ".........",
   });
-  EXPECT_FALSE(was_removed(40, flag_true));
+  EXPECT_FALSE(was_removed(40, award_points));
 }
 
 TEST_F(runs, nothing_found_leaves_every_value_alone) {
@@ -196,7 +196,7 @@ TEST_F(runs, nothing_found_leaves_every_value_alone) {
   st.cell_list_top = 7;
   st.board[38] = green;
   const board_t before = g.board();
-  EXPECT_FALSE(was_removed(40, flag_true));
+  EXPECT_FALSE(was_removed(40, award_points));
   EXPECT_EQ(g.cell_list_top(), 0);
   EXPECT_EQ(g.board(), before);
   EXPECT_EQ(g.removed_color(), blue);
@@ -209,7 +209,7 @@ TEST_F(runs, nothing_found_leaves_every_value_alone) {
 TEST_F(runs, without_points_the_balls_go_but_score_and_text_stay) {
   set_board(crossing());
   st.score = 12;
-  EXPECT_TRUE(was_removed(40, flag_false));
+  EXPECT_TRUE(was_removed(40, no_points));
   EXPECT_EQ(g.score(), 12);
   EXPECT_EQ(g.ball_count(), 3 + 2);
   EXPECT_TRUE(scr.texts().empty());
@@ -227,7 +227,7 @@ class runs_score_text : public runs, public ::testing::WithParamInterface<text_c
 TEST_P(runs_score_text, shows_the_score_after_a_blank_and_stops_at_the_largest) {
   set_board(crossing());
   st.score = GetParam().before;
-  EXPECT_TRUE(was_removed(40, flag_true));
+  EXPECT_TRUE(was_removed(40, award_points));
   EXPECT_EQ(g.score(), GetParam().after);
   EXPECT_EQ(scr.texts(), std::vector<std::string>{GetParam().text});
 }

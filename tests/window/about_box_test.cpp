@@ -58,7 +58,7 @@ TEST_F(about_box_test, enter_presses_the_focused_button_and_ok_otherwise) {
       end_help();
       if (still_open) key_into_window(box, Qt::Key_Escape);
     }});
-    f.help_action(0)->trigger();
+    f.help_action(help_item::about)->trigger();
     EXPECT_EQ(still_open, !s.box_closes);
     EXPECT_EQ(help_shown, !s.box_closes);  // only "Справка" opens the help
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -77,7 +77,7 @@ TEST_F(about_box_test, the_help_starts_beside_the_box_and_outlives_it) {
     help_started = help_running();
     button(box, 0)->click();
   }});
-  f.help_action(0)->trigger();
+  f.help_action(help_item::about)->trigger();
   EXPECT_TRUE(box_open_after_help);
   EXPECT_TRUE(help_started);
   // The main window was blocked meanwhile, and is free again; the help stays.

@@ -123,7 +123,7 @@ TEST_F(accessibility_events, the_end_is_told_before_the_dialogs_and_the_place_af
       [&](QWidget* name_box) { QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return); },
       [&](QWidget* table) { QTest::keyClick(table, Qt::Key_Return); },
   });
-  f.game_action(1)->trigger();
+  f.game_action(game_item::finish)->trigger();
   const std::vector<heard> told = notices();
   ASSERT_EQ(texts(told), (std::vector<QString>{QStringLiteral("Игра окончена. Счёт: 7."),
                                                QStringLiteral("Ваше место: 1.")}));
@@ -148,7 +148,7 @@ TEST_F(accessibility_events, undo_with_nothing_to_undo_answers_and_changes_no_te
 
 TEST_F(accessibility_events, hidden_previews_are_not_told_until_they_are_shown) {
   zanbo_form& f = open();
-  f.param_action(1)->trigger();  // hides them
+  f.param_action(param_item::show_next)->trigger();  // hides them
   ASSERT_FALSE(g().show_next());
   std::string b(81, '.');
   b[0] = '1';
@@ -159,11 +159,11 @@ TEST_F(accessibility_events, hidden_previews_are_not_told_until_they_are_shown) 
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].notice.startsWith(QStringLiteral("Новые шары: "))) << told[0].notice.toStdString();
   EXPECT_FALSE(told[0].notice.contains(QStringLiteral("Следующие"))) << told[0].notice.toStdString();
-  f.game_action(0)->trigger();
+  f.game_action(game_item::new_game)->trigger();
   told = notices();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_FALSE(told[0].notice.contains(QStringLiteral("Следующие"))) << told[0].notice.toStdString();
-  f.param_action(1)->trigger();
+  f.param_action(param_item::show_next)->trigger();
   const auto& next = g().next_balls();
   EXPECT_EQ(texts(notices()), std::vector<QString>{QStringLiteral("Следующие: %1, %2, %3.")
                                                        .arg(colour_name(next[0]), colour_name(next[1]), colour_name(next[2]))});

@@ -23,6 +23,7 @@
 #include "window/game_end/game_end.h"
 #include "window/game_end/playername_form.h"
 #include "records/winners_file.h"
+#include "window/game_end/pending_entry.h"
 #include "records/winners_store.h"
 #include "window/game_end/table_form.h"
 #include "records/table_format.h"
@@ -85,6 +86,7 @@ struct game_end : ::testing::Test {
   QWidget owner;
   QTemporaryDir dir;
   winners_store store;
+  pending_entry pending{store};
   game_end() {
     owner.resize(client_width, client_height);
     owner.show();
@@ -97,7 +99,7 @@ struct game_end : ::testing::Test {
     ASSERT_EQ(f.write(table_bytes(table)), table_bytes_size);
     f.close();
     store.load(path);
-    follow(finish_game(&owner, store, g.score()).record);
+    follow(finish_game(&owner, store, pending, g.score()).record);
     table = store.table();
   }
   // The record on the main window, as the window keeps it: changed only when place 1 has.
@@ -126,11 +128,14 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
       [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Таблица победителей"));
         EXPECT_TRUE(red_rows(w).empty());
+        EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("waiting_label"))->isHidden()) << "no entry waits";
+        EXPECT_EQ(w->accessibleDescription(), QString());
         press(w, Qt::Key_Return);
       },
   });
   finish();
   EXPECT_EQ(script.seen(), 2);
+  EXPECT_FALSE(store.entry_waits());
   EXPECT_FALSE(table.winners_dirty);
   EXPECT_EQ(store.new_entry(), -1);
   EXPECT_EQ(g.record(), 0);
@@ -243,7 +248,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
   ASSERT_EQ(other.enter(theirs, 90), 0);
   other.name_entry(theirs, QStringLiteral("Другой"));
 
-  follow(show_current_table(&owner, store));
+  follow(show_current_table(&owner, store, pending));
   table = store.table();
   EXPECT_EQ(script.seen(), 3);
   EXPECT_EQ(store.new_entry(), 1);

@@ -5,10 +5,12 @@
 #include <QScreen>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QWindow>
 
 #include "form_fixture.h"
 #include "window/form/client_area.h"
-#include "window/form/twips.h"
+#include "window/toolkit/twips.h"
+#include "window/form/reachable_place.h"
 #include "window/form/window_place.h"
 
 namespace zanbo::testing {
@@ -62,10 +64,10 @@ TEST_F(form_test, first_start_shows_a_new_game_and_creates_an_empty_table_file) 
   }
   EXPECT_EQ(f.label("score_label0")->text(), QStringLiteral("0"));
   EXPECT_EQ(f.label("score_label1")->text(), QStringLiteral(" 0"));
-  EXPECT_TRUE(f.game_action(1)->isEnabled());
-  EXPECT_FALSE(f.game_action(2)->isEnabled());
-  EXPECT_TRUE(f.param_action(0)->isChecked());
-  EXPECT_TRUE(f.param_action(1)->isChecked());
+  EXPECT_TRUE(f.game_action(game_item::finish)->isEnabled());
+  EXPECT_FALSE(f.game_action(game_item::undo)->isEnabled());
+  EXPECT_TRUE(f.param_action(param_item::sound)->isChecked());
+  EXPECT_TRUE(f.param_action(param_item::show_next)->isChecked());
   ASSERT_TRUE(QFile::exists(path("winzanbo.tbl")));
   EXPECT_EQ(QFile(path("winzanbo.tbl")).size(), 0);
   EXPECT_EQ(f.cell(10)->geometry(), QRect(cell_left(10), cell_top(10), cell_side, cell_side));
@@ -91,13 +93,14 @@ TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
     EXPECT_FALSE(f.preview(i)->isVisible());
     EXPECT_GE(f.preview(i)->sprite(), 1);  // still filled while hidden
   }
-  EXPECT_FALSE(f.param_action(1)->isChecked());
-  EXPECT_FALSE(f.param_action(0)->isChecked());
+  EXPECT_FALSE(f.param_action(param_item::show_next)->isChecked());
+  EXPECT_FALSE(f.param_action(param_item::sound)->isChecked());
   EXPECT_EQ(g().sound_on(), flag_false);
 }
 
-// Offscreen, the frame is the window with its menu bar.
-TEST_F(form_test, stored_positions_keep_the_menu_bar_on_the_screen) {
+// Offscreen, the frame is the window with its menu bar. A place from which the menu bar can be
+// reached opens as read and is written back byte for byte; only a coordinate that leaves none moves.
+TEST_F(form_test, stored_positions_open_as_read_while_the_menu_bar_is_within_reach) {
   struct position_case {
     QByteArray rows;
     QPoint written;  // twips at exit
@@ -115,14 +118,19 @@ TEST_F(form_test, stored_positions_keep_the_menu_bar_on_the_screen) {
       {"StartX = 0\r\nStartY = 0\r\n", {0, 0}},
       {"StartX = 3007\r\nStartY = 97\r\n", {3007, 97}},  // between pixels: written back as read
       {"", created},
+      // Partly off the screen, the menu bar within reach: as read.
+      {"StartX = -150\r\nStartY = 1500\r\n", {-150, 1500}},
+      {"StartX = 1500\r\nStartY = -90\r\n", {1500, -90}},
+      {"StartX = -157\r\nStartY = -97\r\n", {-157, -97}},
       // Wholly off the screen: that coordinate goes back to the created place, the other one stays.
       {"StartX = 1500000\r\nStartY = 1500000\r\n", created},
       {"StartX = -90000\r\nStartY = 300\r\n", {created.x(), 300}},
-      {"StartX = 100000\r\nStartY = 900\r\n", {created.x(), 900}},
+      {"StartX = 100000\r\nStartY = 3000\r\n", {created.x(), 3000}},
+      {QStringLiteral("StartX = -%1\r\nStartY = 600\r\n").arg(width * 15).toLatin1(), {created.x(), 600}},
       {"StartX = 1500\r\nStartY = 60000\r\n", {1500, created.y()}},
-      // Partly off: brought in to the edge, so the title bar and the menu bar can be reached.
-      {"StartX = -3000\r\nStartY = -3000\r\n", {0, 0}},
-      {"StartX = 1500\r\nStartY = -90\r\n", {1500, 0}},
+      // Too little of it left on the screen: that coordinate is brought in to the edge.
+      {"StartX = -3000\r\nStartY = -3000\r\n", {-3000, 0}},
+      {"StartX = -4000\r\nStartY = 1500\r\n", {0, 1500}},
       {corner_left_in, {(screen.width() - width) * 15, (screen.height() - title_bar_room - menu_bar) * 15}},
   };
   for (const position_case& c : cases) {
@@ -133,18 +141,31 @@ TEST_F(form_test, stored_positions_keep_the_menu_bar_on_the_screen) {
     ini.close();
     zanbo_form& f = open_form();
     EXPECT_EQ(f.position_twips(), c.written);
-    // Its titles at least: the frame's own border may stand past the edge.
-    const QRect titles(f.menuBar()->mapToGlobal(QPoint(0, 0)), QSize(width / 2, menu_bar));
-    EXPECT_TRUE(f.QWidget::screen()->availableGeometry().contains(titles))
+    const QRect titles(f.menuBar()->mapToGlobal(QPoint(0, 0)), QSize(width, menu_bar));
+    const QRect seen = f.QWidget::screen()->availableGeometry().intersected(titles);
+    EXPECT_TRUE(seen.width() >= width / 3 && seen.height() > 0)
         << "menu bar at " << titles.x() << "," << titles.y();
     f.close();
-    const QByteArray text = read_all(path("winzanbo.ini"));
-    EXPECT_TRUE(text.contains(QStringLiteral("StartX = %1\r\nStartY = %2\r\n")
-                                  .arg(c.written.x())
-                                  .arg(c.written.y())
-                                  .toLatin1()))
-        << text.toStdString();
+    EXPECT_EQ(read_all(path("winzanbo.ini")).toStdString(),
+              QStringLiteral("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = %1\r\nStartY = %2\r\n")
+                  .arg(c.written.x())
+                  .arg(c.written.y())
+                  .toStdString());
   }
+}
+
+// A window moved along one axis only (by the player, or by a window manager as it maps it) keeps the
+// other coordinate as read.
+TEST_F(form_test, a_move_along_one_axis_writes_the_other_coordinate_as_read) {
+  QFile ini(path("winzanbo.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1507\r\n");
+  ini.close();
+  zanbo_form& f = open_form();
+  f.move(300, f.pos().y());
+  ASSERT_EQ(f.windowHandle()->framePosition(), QPoint(300, 100));
+  f.close();
+  EXPECT_EQ(read_all(path("winzanbo.ini")), "[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 4500\r\nStartY = 1507\r\n");
 }
 
 TEST_F(form_test, a_press_of_any_mouse_button_selects_a_ball) {
@@ -169,7 +190,7 @@ TEST_F(form_test, a_move_that_completes_nothing_brings_three_balls) {
   // A new ball may land on the cell the move left; every cell shows what the board holds.
   for (int k = 0; k < cells; ++k) EXPECT_EQ(f.cell(k)->sprite(), g().board()[k]) << k;
   EXPECT_EQ(balls_shown(f), 4);
-  EXPECT_TRUE(f.game_action(2)->isEnabled());
+  EXPECT_TRUE(f.game_action(game_item::undo)->isEnabled());
 }
 
 TEST_F(form_test, a_removal_shows_its_three_frames_on_three_ticks) {
@@ -239,7 +260,7 @@ TEST_F(form_test, new_game_during_a_removal_drops_the_turn_and_its_frames) {
   set_board(blue_row_and_one);
   QTimer::singleShot(20, &f, [&] {
     f.Timer1_Timer();  // medium balls on the row
-    f.game_action(0)->trigger();
+    f.game_action(game_item::new_game)->trigger();
   });
   press(13);
   press(4);
@@ -264,13 +285,13 @@ TEST_F(form_test, finish_during_a_removal_ends_the_game_and_the_removal_plays_ou
       [](QWidget* names) { QTest::keyClick(names, Qt::Key_Return); },
       [](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
   });
-  QTimer::singleShot(20, &f, [&] { f.game_action(1)->trigger(); });
+  QTimer::singleShot(20, &f, [&] { f.game_action(game_item::finish)->trigger(); });
   press(13);
   press(4);
   EXPECT_FALSE(g().turn_waiting());
   EXPECT_EQ(g().game_over(), flag_true);
-  EXPECT_FALSE(f.game_action(1)->isEnabled());
-  EXPECT_FALSE(f.game_action(2)->isEnabled());
+  EXPECT_FALSE(f.game_action(game_item::finish)->isEnabled());
+  EXPECT_FALSE(f.game_action(game_item::undo)->isEnabled());
   EXPECT_EQ(f.winners().winners[0].points, 5);
   for (int i = 0; i < 3; ++i) f.Timer1_Timer();
   EXPECT_EQ(g().removing(), flag_false);
@@ -284,7 +305,7 @@ TEST_F(form_test, exit_during_a_removal_saves_and_ends_the_program) {
   set_board(blue_row_and_one);
   bool unloaded = false;
   QObject::connect(&f, &zanbo_form::unloaded, [&] { unloaded = true; });
-  QTimer::singleShot(20, &f, [&] { f.game_action(4)->trigger(); });
+  QTimer::singleShot(20, &f, [&] { f.game_action(game_item::exit)->trigger(); });
   press(13);
   press(4);
   EXPECT_TRUE(unloaded);
@@ -316,10 +337,11 @@ namespace zanbo::testing {
 namespace {
 
 // The clock's tick that places the 81st ball hands the game end to the event loop: its dialogs open
-// after the tick has returned, and the clock keeps ticking under them. No real position fills the
+// after the tick has returned, with the clock still running under them (asleep: nothing moves
+// there). No real position fills the
 // board in the tick that ends a removal (a run takes five balls, a turn brings three), so the count
 // is laid out five higher than the balls shown.
-TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_going) {
+TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_running) {
   zanbo_form& f = open_form();
   std::string b(81, '.');
   for (int k = 0; k < cells; ++k) b[k] = static_cast<char>('1' + (3 * row_of(k) + column_of(k)) % 7);
@@ -329,14 +351,12 @@ TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_goin
   set_board(b);
   st().next_balls = {red, green, blue};
   st().ball_count = 85;
-  int ticks_under_the_dialog = -1;
+  bool inside_the_tick = true, running = false, asleep = false;
   modal_script answers({
       [&](QWidget* box) {
-        int ticks = 0;
-        const auto counting = QObject::connect(&f.timer(), &QTimer::timeout, [&ticks] { ++ticks; });
-        QTest::qWait(350);
-        QObject::disconnect(counting);
-        ticks_under_the_dialog = ticks;
+        inside_the_tick = f.timer().in_tick();
+        running = f.timer().isActive();
+        asleep = f.timer().asleep();
         QTest::keyClick(box, Qt::Key_Return);
       },
       [](QWidget* table) { QTest::keyClick(table, Qt::Key_Escape); },
@@ -345,7 +365,9 @@ TEST_F(form_test, the_game_end_of_a_tick_runs_after_the_tick_with_the_clock_goin
   press(41);
   ASSERT_TRUE(QTest::qWaitFor([&] { return answers.done() && QApplication::activeModalWidget() == nullptr; }, 10000));
   EXPECT_EQ(g().game_over(), flag_true);
-  EXPECT_GE(ticks_under_the_dialog, 2);
+  EXPECT_FALSE(inside_the_tick);
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(asleep);
 }
 
 // The window unloads in the very tick whose last ball ends the game: the game end it handed to the
@@ -363,7 +385,7 @@ TEST_F(form_test, a_game_end_due_when_the_window_unloads_does_not_run) {
   st().score = 5;  // takes place 1 of the empty table, if the game end ever ran
   bool closed = false;
   QByteArray table_at_exit;
-  QObject::connect(&f.timer(), &QTimer::timeout, &f, [&] {
+  QObject::connect(&f.timer(), &sleeping_timer::timeout, &f, [&] {
     if (g().game_over() != flag_true || closed) return;
     f.close();
     closed = true;

@@ -50,7 +50,7 @@ TEST_F(game_end_dialogs, the_name_box_takes_only_what_the_table_file_can_hold) {
         QTest::keyClick(w, Qt::Key_Return);
       },
   });
-  f.game_action(1)->trigger();
+  f.game_action(game_item::finish)->trigger();
   EXPECT_EQ(in_box, QStringLiteral("ukasz Jrgen Ёж"));
   EXPECT_EQ(in_table, fitted_name(in_box));
   // Ё and ж in windows-1251, then blanks to 20 bytes: the very name the table showed.
@@ -73,7 +73,7 @@ TEST_F(game_end_dialogs, a_close_of_the_name_dialog_leaves_the_name_blank_and_th
         EXPECT_TRUE(w->close());  // the table's close acts as its OK
       },
   });
-  f.game_action(1)->trigger();
+  f.game_action(game_item::finish)->trigger();
   EXPECT_TRUE(closed);
   EXPECT_TRUE(table_shown);
   EXPECT_EQ(first_name_bytes(path("winzanbo.tbl")), QByteArray(20, ' '));

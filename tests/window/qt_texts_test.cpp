@@ -4,9 +4,9 @@
 #include <QTranslator>
 
 #include "form_fixture.h"
-#include "window/app/qt_texts.h"
+#include "common/qt_texts.h"
 #include "help_viewer/help_window.h"
-#include "window/presentation/sprites.h"
+#include "common/app_icon.h"
 
 namespace zanbo::testing {
 namespace {

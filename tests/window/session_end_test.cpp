@@ -8,7 +8,7 @@
 
 #include "form_fixture.h"
 #include "records/table_format.h"
-#include "window/form/session_end.h"
+#include "window/process/session_end.h"
 
 namespace zanbo::testing {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(session_end_test, a_signal_with_the_name_dialog_open_keeps_the_entry_blan
       names->findChild<QLineEdit*>()->setText(QStringLiteral("Не успел"));
       ::kill(::getpid(), s.number);
     }});
-    f.game_menu_Click(1);
+    f.game_menu_Click(game_item::finish);
     EXPECT_TRUE(unloaded_);
     EXPECT_EQ(seen, QStringLiteral("Введите имя игрока"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -92,6 +92,27 @@ TEST_F(session_end_test, a_signal_with_the_name_dialog_open_keeps_the_entry_blan
     EXPECT_EQ(saved[0].points, 5);
     EXPECT_EQ(saved[0].name, QString(name_length, QChar(u' ')));
     expect_settings_written();
+  }
+}
+
+// The place a session's end writes is the one the window stands at, as read while it stays there: a
+// place partly off the screen included.
+TEST_F(session_end_test, a_signal_writes_a_partly_visible_place_as_read) {
+  const QByteArray settings = "[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = -157\r\nStartY = -90\r\n";
+  for (const session_signal& s : session_signals) {
+    SCOPED_TRACE(s.name);
+    form_.reset();
+    QFile ini(path("winzanbo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(settings);
+    ini.close();
+    zanbo_form& f = open_form();
+    unloaded_ = false;
+    QObject::connect(&f, &zanbo_form::unloaded, [this] { unloaded_ = true; });
+    ASSERT_TRUE(close_on_session_end(&f));
+    ::kill(::getpid(), s.number);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return unloaded_; }, 10000));
+    EXPECT_EQ(read_all(path("winzanbo.ini")), settings);
   }
 }
 

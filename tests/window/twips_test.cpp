@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "window/form/twips.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 namespace {

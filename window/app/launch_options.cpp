@@ -7,9 +7,8 @@
 
 #include "records/settings_file.h"
 #include "records/table_format.h"
-#include "records/whole_file.h"
-#include "window/app/file_names.h"
-#include "window/presentation/sprites.h"
+#include "files/file_start_copy.h"
+#include "common/file_names.h"
 #include "window/version.h"
 
 namespace zanbo {
@@ -123,8 +122,7 @@ launch_request read_command_line(const QStringList& arguments) {
   return request;
 }
 
-void apply_launch_request(const launch_request& request) {
-  set_sprite_marks(request.marks ? colour_marks::on : colour_marks::off);
+void enter_requested_folder(const launch_request& request) {
   if (!request.in_data_folder) return;
   const QString folder = data_folder();
   if (!enter_data_folder(folder, QDir::homePath()))

@@ -30,7 +30,7 @@ struct launch_request {
 launch_request read_command_line(const QStringList& arguments);
 
 // Enters the data folder when asked to; says so on stderr when it cannot, and the game stays where it
-// was started. Chooses the sprites with or without the colours' marks.
-void apply_launch_request(const launch_request& request);
+// was started.
+void enter_requested_folder(const launch_request& request);
 
 }  // namespace zanbo

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "window/app/qt_texts.h"
-#include "window/form/dialog_font.h"
-#include "window/form/session_end.h"
-#include "window/form/spare_descriptors.h"
+#include "common/qt_texts.h"
+#include "window/toolkit/dialog_font.h"
+#include "window/process/session_end.h"
+#include "window/process/spare_descriptors.h"
 #include "window/version.h"
 
 namespace zanbo {

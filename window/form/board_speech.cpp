@@ -5,7 +5,7 @@
 #include <map>
 
 #include "window/form/cell_names.h"
-#include "window/game_end/game_end.h"
+#include "texts/window_texts.h"
 
 namespace zanbo {
 
@@ -141,7 +141,7 @@ board_speech::news board_speech::take(const what_happened& w) {
 
 QString board_speech::game_end_done(int place) {
   end_place_ = place;
-  if (place < 0) return QString::fromUtf16(game_over_text);
+  if (place < 0) return QString::fromUtf8(texts::game_over_text);
   return QStringLiteral("Ваше место: %1.").arg(place + 1);
 }
 
@@ -172,7 +172,7 @@ QString board_speech::summary() {
   if (g_.game_over() != 0) {
     parts << QStringLiteral("Игра окончена. Счёт: %1.").arg(g_.score());
     if (end_place_ >= 0) parts << QStringLiteral("Ваше место: %1.").arg(end_place_ + 1);
-    if (end_place_ == -1) parts << QString::fromUtf16(game_over_text);
+    if (end_place_ == -1) parts << QString::fromUtf8(texts::game_over_text);
   }
   turn_ = {};
   return parts.join(QLatin1Char(' '));

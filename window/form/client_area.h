@@ -2,7 +2,7 @@
 // The main window's client area below the menu bar, in logical pixels: its size, and where the board's
 // cells and the preview slots stand in it. Plain numbers, for the window, its tests and its tools.
 #include "rules/types.h"
-#include "window/presentation/sprite_painter.h"
+#include "pictures/sprite_painter.h"
 
 namespace zanbo {
 

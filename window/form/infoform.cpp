@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "window/app/file_names.h"
-#include "window/form/dialog_font.h"
-#include "window/form/program_title.h"
+#include "common/file_names.h"
+#include "window/toolkit/dialog_font.h"
 #include "window/presentation/help_viewer.h"
+#include "texts/window_texts.h"
 #include "window/version.h"
 
 namespace zanbo {
@@ -15,7 +15,7 @@ namespace zanbo {
 infoform::infoform(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("infoform"));
-  setWindowTitle(QStringLiteral("О программе"));
+  setWindowTitle(QString::fromUtf8(texts::about_caption));
   setFixedSize(304, 168);
   // Modal for the main window only: the help window opened with "Справка" has no owner, so it
   // stays usable beside the box.
@@ -29,12 +29,12 @@ infoform::infoform(QWidget* owner)
 
   // Plain facts of this program: its name, version, licence, year, what it runs on, where help is.
   const QString texts[6] = {
-      QString::fromUtf16(program_title),
-      QStringLiteral("версия %1").arg(QLatin1String(program_version)),
-      QStringLiteral("Лицензия MIT"),
-      QStringLiteral("2026 год"),
-      QStringLiteral("C++ и Qt %1").arg(QString::fromLatin1(qVersion())),
-      QStringLiteral("Справка: клавиша F1"),
+      QString::fromUtf8(texts::program_title),
+      QString::fromUtf8(texts::about_version).arg(QLatin1String(program_version)),
+      QString::fromUtf8(texts::about_licence),
+      QString::fromUtf8(texts::about_year),
+      QString::fromUtf8(texts::about_made_with).arg(QString::fromLatin1(qVersion())),
+      QString::fromUtf8(texts::about_help_key),
   };
   for (int i = 0; i < 6; ++i) {
     auto* l = new QLabel(texts[i], Frame1);
@@ -47,7 +47,7 @@ infoform::infoform(QWidget* owner)
     l->move((Frame1->width() - l->width()) / 2, 16 + 24 * i);
   }
 
-  const char* captions[2] = {"OK", "Справка"};
+  const char* captions[2] = {texts::ok_button, texts::help_button};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
     b->setObjectName(QStringLiteral("Command1_%1").arg(i));

@@ -6,20 +6,19 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
+#include <vector>
 
-#include "window/form/twips.h"
+#include "window/form/reachable_place.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 
 namespace {
 
-// One coordinate of the frame's corner on a screen's span [first, first + extent): back to `created`
-// when the window's span [at, at + length) misses it, then no further than leaves `need` px of the
-// window on it.
-int on_screen(int at, int length, int created, int first, int extent, int need) {
-  if (at + length <= first || at >= first + extent) at = created;
-  return std::clamp(at, first, std::max(first, first + extent - need));
+// Each coordinate that stands at the pixel it was put at is written in the settings' own numbers.
+QPoint as_written(QPoint frame, QPoint placed, QPoint read_twips) {
+  return {frame.x() == placed.x() ? read_twips.x() : twips_of(frame).x(),
+          frame.y() == placed.y() ? read_twips.y() : twips_of(frame).y()};
 }
 
 }  // namespace
@@ -34,9 +33,7 @@ void window_place::apply(std::optional<int> x_twips, std::optional<int> y_twips)
   positions_work_ = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
   const QPoint asked(x_twips.value_or(read_twips_.x()), y_twips.value_or(read_twips_.y()));
   const QPoint frame = positions_work_ ? reachable(px(asked)) : px(asked);
-  // A coordinate that stands as read is written back in the settings' own numbers.
-  read_twips_ = {frame.x() == px(asked.x()) ? asked.x() : twips_of(frame).x(),
-                 frame.y() == px(asked.y()) ? asked.y() : twips_of(frame).y()};
+  read_twips_ = as_written(frame, px(asked), asked);
   placed_ = frame;
   last_frame_ = frame;
   window_->move(placed_);
@@ -44,23 +41,9 @@ void window_place::apply(std::optional<int> x_twips, std::optional<int> y_twips)
 }
 
 QPoint window_place::reachable(QPoint frame) const {
-  const QSize size = window_->sizeHint();
-  const QRect wanted(frame, size);
-  // The screen that shows most of the window; with none (a monitor that is gone), the created place's.
-  const QScreen* screen = QGuiApplication::screenAt(placed_);
-  int best = 0;
-  for (QScreen* s : QGuiApplication::screens()) {
-    const QRect seen = s->availableGeometry().intersected(wanted);
-    if (seen.width() * seen.height() > best) {
-      best = seen.width() * seen.height();
-      screen = s;
-    }
-  }
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return frame;
-  const QRect s = screen->availableGeometry();
-  return {on_screen(frame.x(), size.width(), placed_.x(), s.left(), s.width(), size.width()),
-          on_screen(frame.y(), size.height(), placed_.y(), s.top(), s.height(), title_bar_room + menu_bar_height_)};
+  std::vector<QRect> screens;
+  for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->availableGeometry());
+  return reachable_place(frame, window_->sizeHint(), menu_bar_height_, placed_, screens);
 }
 
 bool window_place::eventFilter(QObject* watched, QEvent* event) {
@@ -86,13 +69,12 @@ QPoint window_place::frame_position() const {
 
 QPoint window_place::written_twips() const {
   if (!positions_work_) return read_twips_;
-  const QPoint frame = frame_position();
-  return frame == placed_ ? read_twips_ : twips_of(frame);
+  return as_written(frame_position(), placed_, read_twips_);
 }
 
 QPoint window_place::known_twips() const {
   if (!positions_work_) return read_twips_;
-  return last_frame_ == placed_ ? read_twips_ : twips_of(last_frame_);
+  return as_written(last_frame_, placed_, read_twips_);
 }
 
 }  // namespace zanbo

@@ -2,9 +2,8 @@
 // Where the main window stands. The settings keep the frame's top-left corner in twips. The window
 // asks the window manager, before it is first mapped, to put its frame's corner there (north-west
 // gravity), so nothing is corrected once it is up; at exit the corner is read from the frame as it
-// then stands. A stored place keeps the title bar and the menu bar on the screen: a coordinate that
-// would take the window wholly off it goes back to the created one, one that hides part of them is
-// brought in to the screen's edge.
+// then stands. A stored place opens as it says while its title bar is within reach on some screen
+// (reachable_place.h); a coordinate that stands at the pixel it was put at is written back as read.
 #include <QObject>
 #include <QPoint>
 #include <optional>
@@ -18,10 +17,6 @@ inline constexpr QPoint created_client_corner{214, 56};
 // The frame's top-left corner that puts the client there under a menu bar `menu_bar_height` px high
 // (with no window manager the frame is the client and its menu bar).
 constexpr QPoint created_corner(int menu_bar_height) { return created_client_corner - QPoint(0, menu_bar_height); }
-
-// Room kept on the screen for a window manager's title bar above the menu bar: the frame's own
-// extents are known only once it is mapped.
-inline constexpr int title_bar_room = 32;
 
 class window_place final : public QObject {
  public:
@@ -42,7 +37,7 @@ class window_place final : public QObject {
 
  private:
   QPoint frame_position() const;
-  // `frame` moved, coordinate by coordinate, so that the title bar and the menu bar are on a screen.
+  // `frame`, or the nearest place to it whose title bar is within reach on a screen.
   QPoint reachable(QPoint frame) const;
 
   QWidget* window_;

@@ -2,22 +2,23 @@
 // The main window: owns the running game, shows what the rules tell it, owns the clock.
 #include <QMainWindow>
 #include <QPoint>
-#include <QTimer>
 #include <array>
 #include <memory>
 #include <optional>
 
 #include "records/winners_store.h"
 #include "rules/game.h"
+#include "window/form/board_cursor.h"
+#include "window/form/main_controls.h"
+#include "window/form/main_menus.h"
+#include "window/form/sleeping_timer.h"
 
 class QAction;
 class QLabel;
-class QMenu;
 
 namespace zanbo {
 
-class board_widget;
-class picture_cell;
+class pending_entry;
 class sound_player;
 class window_place;
 
@@ -54,15 +55,16 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   // through the window's own handlers.
   const game& state() const { return game_; }
   const winners_table& winners() const { return winners_.table(); }
-  picture_cell* cell(int k) const { return field_[k]; }
-  picture_cell* preview(int i) const { return next_color_[i]; }
-  board_widget* board() const { return board_; }
+  picture_cell* cell(int k) const { return controls_.field[k]; }
+  picture_cell* preview(int i) const { return controls_.next_color[i]; }
+  board_widget* board() const { return controls_.board; }
   QLabel* label(const char* name) const;
-  QAction* game_action(int i) const { return game_menu_[i]; }
-  QAction* param_action(int i) const { return param_menu_[i]; }
-  QAction* help_action(int i) const { return help_menu_[i]; }
-  QTimer& timer() { return Timer1; }
-  int cursor_cell() const { return cursor_; }
+  // The menus' items by their names (game_item::undo, param_item::sound, help_item::about, ...).
+  QAction* game_action(int i) const { return menus_.game_menu[i]; }
+  QAction* param_action(int i) const { return menus_.param_menu[i]; }
+  QAction* help_action(int i) const { return menus_.help_menu[i]; }
+  sleeping_timer& timer() { return Timer1; }
+  int cursor_cell() const { return cursor_.cell(); }
   // The frame position that will be written at exit, in twips.
   QPoint position_twips() const;
   // The table and the settings saved now from what the window already knows, asking nothing of the
@@ -87,42 +89,30 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   };
 
   void build_controls();
-  void build_menus();
-  void set_label_fonts();
-  void add_keys();
   void Form_Load();
   void initgame();
   void Form_Unload();
   void save_files(QPoint position_twips);
   void apply_settings_position(std::optional<int> x_twips, std::optional<int> y_twips);
   bool window_enabled() const;
-  void move_cursor(int d_column, int d_row);
-  void hide_cursor();
-  void update_accessible_previews(const std::array<cell_value, next_count>& next);
   void run_game_end();
   void follow_record(int16 record);
 
   form_draws draws_;
   game game_{*this, draws_};
   winners_store winners_;
+  std::unique_ptr<pending_entry> pending_;  // an entry the table's lock holds back, tried again
   std::unique_ptr<sound_player> sound_;
-  QTimer Timer1;
+  sleeping_timer Timer1{game_, this, [this] { return window_enabled(); }};
 
-  QLabel* label1_ = nullptr;
-  std::array<QLabel*, 2> player_label_{};
-  std::array<QLabel*, 2> score_label_{};
-  board_widget* board_ = nullptr;  // the cells' container, the board's table for screen readers
-  std::array<picture_cell*, cells> field_{};
-  std::array<picture_cell*, next_count> next_color_{};
-  std::array<QMenu*, 3> up_menu_{};
-  std::array<QAction*, 5> game_menu_{};
-  std::array<QAction*, 4> param_menu_{};
-  std::array<QAction*, 2> help_menu_{};
+  main_controls controls_;
+  main_menus menus_;
+  board_cursor cursor_{controls_, game_};
 
   bool unloaded_ = false;
   bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned
   int16 end_score_ = 0;        // the score the game ended with
-  int cursor_ = -1;  // keyboard cursor cell, -1 while hidden
+  bool in_game_end_ = false;   // its dialogs are open
 
   // Where the window stands, from the settings to the exit.
   std::unique_ptr<window_place> place_;

@@ -3,7 +3,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "window/game_end/pending_entry.h"
 #include "window/game_end/playername_form.h"
+#include "texts/window_texts.h"
 #include "window/game_end/table_form.h"
 
 namespace zanbo {
@@ -19,9 +21,18 @@ std::optional<QString> ask_name(QWidget* owner) {
 }
 
 void say_no_place(QWidget* owner) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(game_over_title), QString::fromUtf16(game_over_text),
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::game_over_title), QString::fromUtf8(texts::game_over_text),
                   QMessageBox::Ok, owner);
   box.exec();
+}
+
+// The table as it stands, with what still waits; shown again whenever a step taken meanwhile lands it.
+void show_table_as_it_stands(QWidget* owner, winners_store& winners, pending_entry& pending) {
+  table_form form(owner, winners.table().winners, winners.new_entry(), waiting_notice(winners));
+  QObject::connect(&pending, &pending_entry::settled, &form,
+                   [&] { form.show_table(winners.table().winners, winners.new_entry(), waiting_notice(winners)); });
+  pending.follow();
+  form.exec();
 }
 
 }  // namespace
@@ -31,19 +42,20 @@ void show_winners_table(QWidget* owner, const winners_table& table, int16 new_en
   form.exec();
 }
 
-int16 show_current_table(QWidget* owner, winners_store& winners) {
+int16 show_current_table(QWidget* owner, winners_store& winners, pending_entry& pending) {
   winners.refresh();
-  show_winners_table(owner, winners.table(), winners.new_entry());
+  show_table_as_it_stands(owner, winners, pending);
   return winners.record();
 }
 
-game_end_result finish_game(QWidget* owner, winners_store& winners, int16 score) {
+game_end_result finish_game(QWidget* owner, winners_store& winners, pending_entry& pending, int16 score) {
   if (winners.enter_score(score) >= 0) {
+    pending.follow();
     if (const std::optional<QString> name = ask_name(owner)) winners.name_entry(*name);
   } else {
     say_no_place(owner);
   }
-  show_winners_table(owner, winners.table(), winners.new_entry());
+  show_table_as_it_stands(owner, winners, pending);
   return {winners.new_entry(), winners.record()};
 }
 

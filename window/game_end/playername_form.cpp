@@ -6,9 +6,10 @@
 #include <QValidator>
 
 #include "records/ansi_names.h"
-#include "window/form/dialog_font.h"
-#include "window/form/window_decorations.h"
-#include "window/form/twips.h"
+#include "texts/window_texts.h"
+#include "window/toolkit/dialog_font.h"
+#include "window/toolkit/window_decorations.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 
@@ -24,7 +25,7 @@ class code_page_validator final : public QValidator {
 }  // namespace
 
 playername_form::playername_form(QWidget* owner) : QDialog(owner, fixed_dialog_flags()) {
-  setWindowTitle(QStringLiteral("Введите имя игрока"));
+  setWindowTitle(QString::fromUtf8(texts::name_caption));
   setModal(true);
   ask_for_title_bar_only(this);
   setFixedSize(px(3450), px(1380));
@@ -36,7 +37,7 @@ playername_form::playername_form(QWidget* owner) : QDialog(owner, fixed_dialog_f
   nametext_->setMaxLength(std::numeric_limits<int>::max());
   nametext_->setValidator(new code_page_validator(nametext_));
   // The box has no label beside it; the caption says what goes in.
-  nametext_->setAccessibleName(QStringLiteral("Имя игрока"));
+  nametext_->setAccessibleName(QString::fromUtf8(texts::name_box_name));
 
   command1_ = new QPushButton(QStringLiteral("OK"), this);
   command1_->setObjectName(QStringLiteral("Command1"));

@@ -11,16 +11,17 @@
 #include <utility>
 
 #include "rules/number_text.h"
-#include "window/form/dialog_font.h"
-#include "window/form/window_decorations.h"
-#include "window/form/twips.h"
+#include "texts/window_texts.h"
+#include "window/toolkit/dialog_font.h"
+#include "window/toolkit/window_decorations.h"
+#include "window/toolkit/twips.h"
 
 namespace zanbo {
 
 namespace {
 
 // The dialog as a screen reader meets it: one label per row (the place's, which reads the whole row),
-// the name and score labels left out, and the OK button.
+// the name and score labels left out, the OK button, and the line on an entry not saved yet.
 class table_form_accessible final : public QAccessibleWidget {
  public:
   explicit table_form_accessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
@@ -39,7 +40,7 @@ class table_form_accessible final : public QAccessibleWidget {
     QList<QWidget*> out;
     for (QWidget* w : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       const QString name = w->objectName();
-      if (!name.startsWith(u"name_label") && !name.startsWith(u"score_label")) out << w;
+      if (!name.startsWith(u"name_label") && !name.startsWith(u"score_label") && !w->isHidden()) out << w;
     }
     return out;
   }
@@ -56,18 +57,31 @@ struct column {
   int width;
 };
 
-QLabel* row_label(QWidget* parent, const QString& name, int k, column c, Qt::Alignment align,
-                  const QString& text, const QColor& colour) {
-  auto* label = new QLabel(text, parent);
+QLabel* row_label(QWidget* parent, const QString& name, int k, Qt::Alignment align) {
+  auto* label = new QLabel(parent);
   label->setObjectName(name + u'_' + QString::number(k));
   label->setFont(dialog_font());
-  label->setGeometry(c.left, px(240 + 360 * k), c.width, px(255));
   label->setAlignment(align | Qt::AlignVCenter);
   label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+void show_in(QLabel* label, const QString& text, const QColor& colour, column c, int k) {
+  label->setGeometry(c.left, px(240 + 360 * k), c.width, px(255));
+  label->setText(text);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
-  return label;
+}
+
+// What a screen reader reads for row k: the place's label reads the whole row, and the red of the
+// new entry in words (a dialog's labels of a few words are not read).
+QString row_text(int k, const QString& name, const QString& points, bool empty, bool new_entry) {
+  QString row = QStringLiteral("Место %1: ").arg(k + 1);
+  if (!name.trimmed().isEmpty()) row += name.trimmed() + QStringLiteral(", ");
+  row += empty ? QStringLiteral("пусто") : points.trimmed();
+  if (new_entry) row += QStringLiteral(", ваше место");
+  return row;
 }
 
 // The name and score columns. The scores keep their right edge and widen to the left, as far as the
@@ -94,46 +108,64 @@ QString shown_name(const QString& name) {
   return zero < 0 ? name : name.left(zero);
 }
 
-table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_entry)
+table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_entry, const QString& waiting)
     : QDialog(owner, fixed_dialog_flags()) {
   static const bool factory_installed = [] {
     QAccessible::installFactory(&table_form_factory);
     return true;
   }();
   (void)factory_installed;
-  setWindowTitle(QStringLiteral("Таблица победителей"));
+  setWindowTitle(QString::fromUtf8(texts::table_caption));
   setModal(true);
   ask_for_title_bar_only(this);
-  setFixedSize(px(4290), px(6270));
 
-  const QColor blue(0, 0, 255), red(221, 0, 0);
-  const auto [name_column, score_column] = name_and_score_columns(winners);
   for (int k = 0; k < table_places; ++k) {
-    const QColor& colour = k == new_entry ? red : blue;
-    QLabel* number = row_label(this, QStringLiteral("number_label"), k, {px(120), px(255)}, Qt::AlignRight,
-                               QString::number(k + 1), colour);
-    const QString name = shown_name(winners[k].name);
-    const QString points = QString::fromStdString(number_text(winners[k].points));
-    row_label(this, QStringLiteral("name_label"), k, name_column, Qt::AlignLeft, name, colour);
-    row_label(this, QStringLiteral("score_label"), k, score_column, Qt::AlignRight, points, colour);
-    // A screen reader reads a dialog's labels of a few words only: the place's label reads the
-    // whole row, and the red of the new entry in words.
-    QString row = QStringLiteral("Место %1: ").arg(k + 1);
-    if (!name.trimmed().isEmpty()) row += name.trimmed() + QStringLiteral(", ");
-    // A place nobody has taken yet (no name, no points) is read as empty; this game's own is not.
-    const bool empty = name.trimmed().isEmpty() && winners[k].points == 0 && k != new_entry;
-    row += empty ? QStringLiteral("пусто") : points.trimmed();
-    if (k == new_entry) row += QStringLiteral(", ваше место");
-    number->setAccessibleName(row);
+    number_[k] = row_label(this, QStringLiteral("number_label"), k, Qt::AlignRight);
+    name_[k] = row_label(this, QStringLiteral("name_label"), k, Qt::AlignLeft);
+    score_[k] = row_label(this, QStringLiteral("score_label"), k, Qt::AlignRight);
   }
-
-  if (new_entry >= 0) setAccessibleDescription(QStringLiteral("Ваше место: %1.").arg(new_entry + 1));
   auto* command1 = new QPushButton(QStringLiteral("OK"), this);
   command1->setObjectName(QStringLiteral("Command1"));
   command1->setGeometry(px(1485), px(5760), px(1320), px(375));
   command1->setDefault(true);
   connect(command1, &QPushButton::clicked, this, &QDialog::accept);
   // Esc and the window manager's close reach reject(), which closes the dialog as the OK button does.
+
+  // Below the button, only while this game's entry is not in the file yet.
+  waiting_ = new QLabel(this);
+  waiting_->setObjectName(QStringLiteral("waiting_label"));
+  waiting_->setFont(dialog_font());
+  waiting_->setWordWrap(true);
+  waiting_->setTextFormat(Qt::PlainText);
+  QPalette palette = waiting_->palette();
+  palette.setColor(QPalette::WindowText, QColor(221, 0, 0));
+  waiting_->setPalette(palette);
+  show_table(winners, new_entry, waiting);
+}
+
+void table_form::show_table(const winners_list& winners, int16 new_entry, const QString& waiting) {
+  const QColor blue(0, 0, 255), red(221, 0, 0);
+  const auto [name_column, score_column] = name_and_score_columns(winners);
+  for (int k = 0; k < table_places; ++k) {
+    const QColor& colour = k == new_entry ? red : blue;
+    const QString name = shown_name(winners[k].name);
+    const QString points = QString::fromStdString(number_text(winners[k].points));
+    show_in(number_[k], QString::number(k + 1), colour, {px(120), px(255)}, k);
+    show_in(name_[k], name, colour, name_column, k);
+    show_in(score_[k], points, colour, score_column, k);
+    // A place nobody has taken yet (no name, no points) is read as empty; this game's own is not.
+    const bool empty = name.trimmed().isEmpty() && winners[k].points == 0 && k != new_entry;
+    number_[k]->setAccessibleName(row_text(k, name, points, empty, k == new_entry));
+  }
+  QString description = new_entry >= 0 ? QStringLiteral("Ваше место: %1.").arg(new_entry + 1) : QString();
+  if (!waiting.isEmpty()) description += (description.isEmpty() ? QString() : QStringLiteral(" ")) + waiting;
+  setAccessibleDescription(description);
+
+  waiting_->setText(waiting);
+  waiting_->setVisible(!waiting.isEmpty());
+  const int below = waiting.isEmpty() ? 0 : waiting_->heightForWidth(px(4050)) + px(120);
+  waiting_->setGeometry(px(120), px(6270), px(4050), below > 0 ? below - px(120) : 0);
+  setFixedSize(px(4290), px(6270) + below);
 }
 
 }  // namespace zanbo

@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
-#include "window/app/file_names.h"
+#include "common/file_names.h"
 
 namespace zanbo {
 

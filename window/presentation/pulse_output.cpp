@@ -99,8 +99,9 @@ class after_first_frame final : public QObject {
 // next sound uncorks it.
 class pulse_backend final : public sound_backend {
  public:
-  pulse_backend()
-      : warm_up_([this] {
+  explicit pulse_backend(const pulse_library* library)
+      : pa_(library),
+        warm_up_([this] {
           warmed_up_ = true;
           connect();
         }) {
@@ -109,7 +110,6 @@ class pulse_backend final : public sound_backend {
 
   ~pulse_backend() override {
     disconnect();
-    if (loop_) pa_->pa_glib_mainloop_free(loop_);
   }
 
   pulse_backend(const pulse_backend&) = delete;
@@ -127,13 +127,14 @@ class pulse_backend final : public sound_backend {
     rest_when_played();
   }
 
-  // Off, the stream and the connection go, and no retry waits; on, the connection is made again at
-  // once, so the first sound finds a stream as ready as at the start.
+  // Off, a sound that plays is heard to its end; then the stream and the connection go, and no retry
+  // waits. On, the connection is made again at once (or kept, while one still plays out), so the
+  // first sound finds a stream as ready as at the start.
   void enable(bool on) override {
     if (on == enabled_) return;
     enabled_ = on;
     if (!on) {
-      disconnect();
+      let_go_when_quiet();
     } else if (warmed_up_) {
       connect();
     }
@@ -180,6 +181,20 @@ class pulse_backend final : public sound_backend {
     return true;
   }
 
+  // Something started is still to be heard: waiting in the feed, or held by the server (whose drain
+  // has not come back). A broken connection holds nothing that will be heard.
+  bool sounding() const { return !broken_ && (feed_.bytesAvailable() > 0 || drain_ != nullptr); }
+
+  // While sound is off, the connection goes as soon as nothing of ours is left to hear.
+  void let_go_when_quiet() {
+    if (!enabled_ && !sounding()) disconnect();
+  }
+
+  // The same, from libpulse's callbacks: asked once they have returned.
+  void let_go_later() {
+    if (!enabled_) QTimer::singleShot(0, &later_, [this] { let_go_when_quiet(); });
+  }
+
   // Ends the connection and drops whatever was still to play. Never called from libpulse's own
   // callbacks, which only mark the connection broken.
   void disconnect() {
@@ -202,6 +217,10 @@ class pulse_backend final : public sound_backend {
       pa_->pa_context_unref(context_);
       context_ = nullptr;
     }
+    // Each connection runs on a loop of its own: one torn down with a cork still unanswered left
+    // the loop unable to carry the next connection past its first step.
+    if (loop_) pa_->pa_glib_mainloop_free(loop_);
+    loop_ = nullptr;
     ready_ = false;
     broken_ = false;
   }
@@ -237,6 +256,7 @@ class pulse_backend final : public sound_backend {
     retry_at_ = std::chrono::steady_clock::now() + retry_after;
     ready_ = false;
     feed_.stop_all();
+    let_go_later();
   }
 
   void open_stream() {
@@ -296,12 +316,13 @@ class pulse_backend final : public sound_backend {
     if (me->feed_.bytesAvailable() > 0) return;  // still being written: its end asks again
     if (me->started_ == me->drained_at_) {
       me->cork(true);
+      me->let_go_later();
     } else {
       me->rest_when_played();  // a sound started and was handed over while the server played
     }
   }
 
-  const pulse_library* pa_ = nullptr;  // loaded at the first connection
+  const pulse_library* pa_;  // libpulse, loaded at the first connection unless handed over
   std::array<std::chrono::microseconds, 4> durations_{};
   std::array<std::vector<qint16>, 4> clips_;
   sound_feed feed_;
@@ -319,10 +340,13 @@ class pulse_backend final : public sound_backend {
   bool warmed_up_ = false;         // the first frame is past: connecting costs the start nothing
   std::chrono::steady_clock::time_point retry_at_;  // ... from this moment on
   after_first_frame warm_up_;
+  QObject later_;  // what libpulse's callbacks leave to the event loop dies with the backend
 };
 
 }  // namespace
 
-std::unique_ptr<sound_backend> make_pulse_sound_backend() { return std::make_unique<pulse_backend>(); }
+std::unique_ptr<sound_backend> make_pulse_sound_backend(const pulse_library* library) {
+  return std::make_unique<pulse_backend>(library);
+}
 
 }  // namespace zanbo

@@ -12,8 +12,10 @@ namespace zanbo {
 // server asks for more, and corked while nothing plays. Requests made while it connects wait in the
 // feed; without a server (or when it goes away) they are dropped, the error output hears of it once,
 // and a request 5 s later tries again. Nothing is ever started: no autospawned server, no thread.
-// Disabled, it holds no stream and no connection.
+// Disabled, it holds no stream and no connection once the sound that played has been heard.
+// `library` stands in for libpulse, which is otherwise opened at the first connection.
 inline constexpr int pulse_rate = 48000;
-std::unique_ptr<sound_backend> make_pulse_sound_backend();
+struct pulse_library;
+std::unique_ptr<sound_backend> make_pulse_sound_backend(const pulse_library* library = nullptr);
 
 }  // namespace zanbo

@@ -12,8 +12,8 @@ class sound_backend {
   virtual ~sound_backend() = default;
   virtual void start(sound s) = 0;   // returns at once, the sound plays on
   virtual void stop_all() = 0;       // silences every sound of ours
-  // Off: no stream and no connection are kept, so a silent game holds nothing of the sound server.
-  // On (the default): the next sound may be played.
+  // Off: a sound that is playing plays out; after it no stream and no connection are kept, so a
+  // silent game holds nothing of the sound server. On (the default): the next sound may be played.
   virtual void enable(bool on) = 0;
   virtual std::chrono::microseconds duration(sound s) const = 0;
 };

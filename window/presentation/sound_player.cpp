@@ -26,11 +26,7 @@ void sound_player::play(sound s, play_mode mode) {
   playing_until_ = now_() + backend_->duration(s);
 }
 
-void sound_player::enable(bool on) {
-  // Whatever played was cut with the stream: a no-stop sound after turning sound on again plays.
-  if (!on) playing_until_.reset();
-  backend_->enable(on);
-}
+void sound_player::enable(bool on) { backend_->enable(on); }
 
 void sound_player::beep() { QApplication::beep(); }
 

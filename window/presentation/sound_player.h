@@ -20,7 +20,8 @@ class sound_player {
   ~sound_player();
 
   void play(sound s, play_mode mode);
-  // Follows the game's sound setting: while it is off the sound server holds nothing of ours.
+  // Follows the game's sound setting. Turning it off stops no sound: what plays is heard to its end,
+  // and after that the sound server holds nothing of ours.
   void enable(bool on);
   // A sound of ours is still within its duration, by our own record of when it started.
   bool playing() const;
