@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/desktop_name.h"
 #include "common/qt_texts.h"
 #include "window/toolkit/dialog_font.h"
 #include "window/process/session_end.h"
@@ -26,9 +27,9 @@ extern "C" void save_on_exit() {
 }  // namespace
 
 program::program(int& argc, char** argv, const first_step& before_window) : app_(argc, argv) {
-  QApplication::setApplicationName(QStringLiteral("winzanbo"));
+  QApplication::setApplicationName(QString::fromLatin1(desktop_name));
   QApplication::setApplicationVersion(QString::fromLatin1(program_version));
-  QGuiApplication::setDesktopFileName(QStringLiteral("winzanbo"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(desktop_name));
   install_qt_russian(qt_texts_);
   if (before_window) ended_ = before_window();
   if (ended_) return;
