@@ -15,9 +15,9 @@ namespace {
 
 // Elements that have no end, or whose end Qt supplies itself: they never deepen the nesting.
 bool nests(const QString& name) {
-  static const QSet<QString> flat{"br", "img", "hr", "meta", "link", "input", "col", "area", "base",
-                                  "wbr", "param", "source", "p", "li", "dt", "dd", "tr", "td", "th",
-                                  "thead", "tbody", "tfoot", "option", "!doctype", "html", "head", "body"};
+  static const QSet<QString> flat{"br",  "img",   "hr",     "meta",  "link",   "input",    "col",  "area", "base",
+                                  "wbr", "param", "source", "p",     "li",     "dt",       "dd",   "tr",   "td",
+                                  "th",  "thead", "tbody",  "tfoot", "option", "!doctype", "html", "head", "body"};
   return !flat.contains(name);
 }
 
@@ -66,7 +66,8 @@ class nesting {
   // True when the opening tag `name` is kept.
   bool open(const QString& name) {
     const bool table = name == u"table", list = is_list(name);
-    if (open_.size() >= help_element_depth || (table && (tables_ >= help_table_depth || ++all_tables_ > help_page_tables)) ||
+    if (open_.size() >= help_element_depth ||
+        (table && (tables_ >= help_table_depth || ++all_tables_ > help_page_tables)) ||
         (list && lists_ >= help_list_depth)) {
       ++dropped_[name];
       return false;
@@ -151,9 +152,9 @@ class table_grid {
 
  private:
   struct table {
-    int rows = 0, reach = 0;   // rows begun, and rows spanned to
-    std::vector<int> covered;  // by column: rows of it, this one on, taken by cells from above
-    int next = 0;              // where the row's next cell goes
+    int rows = 0, reach = 0;                  // rows begun, and rows spanned to
+    std::vector<int> covered;                 // by column: rows of it, this one on, taken by cells from above
+    int next = 0;                             // where the row's next cell goes
     int dropped_rows = 0, dropped_cells = 0;  // whose ends are still to come
     qint64 places() const { return qint64(std::max(rows, reach)) * qsizetype(covered.size()); }
     void next_row() {
@@ -251,8 +252,12 @@ capped_page capped_help_page(const QString& html) {
   page_reader reader(html);
   for (page_piece piece; reader.next(piece);) {
     switch (piece.kind) {
-      case page_piece::text: words.copy(piece.chars, page.html); break;
-      case page_piece::comment: page.html += piece.chars; break;
+      case page_piece::text:
+        words.copy(piece.chars, page.html);
+        break;
+      case page_piece::comment:
+        page.html += piece.chars;
+        break;
       case page_piece::raw_element:
         words.end_word();
         if (piece.name != u"style" || styles.takes(piece.chars.size())) page.html += piece.chars;

@@ -9,11 +9,12 @@
 #include <optional>
 #include <utility>
 
+#include "common/app_icon.h"
 #include "help_viewer/help_files.h"
 #include "help_viewer/help_page.h"
 #include "help_viewer/page_cost.h"
 #include "help_viewer/page_styles.h"
-#include "common/app_icon.h"
+#include "texts/help_texts.h"
 
 namespace zanbo {
 namespace {
@@ -42,23 +43,18 @@ class layout_held {
 QString not_found_note(const QString& name, const QStringList& dirs) {
   QString where;
   for (const QString& dir : dirs) where += QStringLiteral("<li>%1</li>").arg(dir.toHtmlEscaped());
-  return QStringLiteral("<h3>Справка не найдена</h3>"
-                        "<p>Файл справки «%1» не найден. Он искался в папках:</p><ul>%2</ul>"
-                        "<p>Игру можно продолжать.</p>")
-      .arg(name.toHtmlEscaped(), where);
+  return QString::fromUtf8(texts::help_not_found).arg(name.toHtmlEscaped(), where);
 }
 
-QString too_tall_note(const QString& name) {
-  return QStringLiteral("<h3>Страница не показана</h3>"
-                        "<p>Страница справки «%1» слишком велика, чтобы её показать.</p>")
-      .arg(name.toHtmlEscaped());
+QString too_large_note(const QString& name) {
+  return QString::fromUtf8(texts::help_page_too_large).arg(name.toHtmlEscaped());
 }
 
 }  // namespace
 
 help_window::help_window(QWidget* parent) : QTextBrowser(parent) {
   setWindowFlag(Qt::Window);
-  setWindowTitle(QStringLiteral("Справка: Игра Zanbo"));
+  setWindowTitle(QString::fromUtf8(texts::help_caption));
   setWindowIcon(window_icon());
   // Closed from the keyboard as a reader's window is.
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
@@ -118,7 +114,7 @@ void help_window::doSetSource(const QUrl& name, QTextDocument::ResourceType type
     const layout_held held(document());
     QTextBrowser::doSetSource(name, type);
     cap_page_styles(*document());
-    if (!page_fits(*document())) setHtml(too_tall_note(page.fileName()));
+    if (!page_fits(*document())) setHtml(too_large_note(page.fileName()));
   }
   // The place on the page is found once its lines are laid out.
   if (name.hasFragment()) scrollToAnchor(name.fragment());

@@ -22,11 +22,15 @@ qreal at_least_0(qreal size) { return size > 0 ? size : 0; }
 qreal line_height(qreal font_line, const QTextBlockFormat& block) {
   const qreal line = font_line + 1, asked = block.lineHeight();
   switch (block.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight: return line * std::max<qreal>(asked, 100) / 100;
+    case QTextBlockFormat::ProportionalHeight:
+      return line * std::max<qreal>(asked, 100) / 100;
     case QTextBlockFormat::FixedHeight:
-    case QTextBlockFormat::MinimumHeight: return std::max(line, asked);
-    case QTextBlockFormat::LineDistanceHeight: return line + std::max<qreal>(asked, 0);
-    default: return line;
+    case QTextBlockFormat::MinimumHeight:
+      return std::max(line, asked);
+    case QTextBlockFormat::LineDistanceHeight:
+      return line + std::max<qreal>(asked, 0);
+    default:
+      return line;
   }
 }
 
@@ -34,7 +38,8 @@ qreal line_height(qreal font_line, const QTextBlockFormat& block) {
 // the spacing between its rows and the padding and border of its cells.
 qreal frame_height(QTextFrame* frame) {
   const QTextFrameFormat f = frame->frameFormat();
-  qreal height = at_least_0(f.topMargin()) + at_least_0(f.bottomMargin()) + 2 * (at_least_0(f.padding()) + at_least_0(f.border()));
+  qreal height =
+      at_least_0(f.topMargin()) + at_least_0(f.bottomMargin()) + 2 * (at_least_0(f.padding()) + at_least_0(f.border()));
   if (f.height().type() == QTextLength::FixedLength) height += at_least_0(f.height().rawValue());
   if (auto* table = qobject_cast<QTextTable*>(frame)) {
     const QTextTableFormat t = table->format();
@@ -84,7 +89,8 @@ qreal page_height_bound(QTextDocument& doc) {
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const QTextBlockFormat f = b.blockFormat();
     // A block's own line, the one an empty block has too.
-    height += at_least_0(f.topMargin()) + at_least_0(f.bottomMargin()) + line_height(font_line(b.charFormatIndex(), b.charFormat()), f);
+    height += at_least_0(f.topMargin()) + at_least_0(f.bottomMargin()) +
+              line_height(font_line(b.charFormatIndex(), b.charFormat()), f);
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment piece = it.fragment();
       const QTextCharFormat c = piece.charFormat();

@@ -33,12 +33,11 @@ constexpr size_cap block_caps[] = {
 constexpr size_cap char_caps[] = {{QTextFormat::FontPixelSize, help_font_pixels},
                                   {QTextFormat::FontPointSize, help_font_pixels * 3 / 4},
                                   {QTextFormat::FontWordSpacing, length}};
-constexpr size_cap frame_caps[] = {
-    {QTextFormat::FrameBorder, length},      {QTextFormat::FrameMargin, length},
-    {QTextFormat::FramePadding, length},     {QTextFormat::FrameTopMargin, length},
-    {QTextFormat::FrameBottomMargin, length}, {QTextFormat::FrameLeftMargin, length},
-    {QTextFormat::FrameRightMargin, length}, {QTextFormat::TableCellSpacing, length},
-    {QTextFormat::TableCellPadding, length}};
+constexpr size_cap frame_caps[] = {{QTextFormat::FrameBorder, length},       {QTextFormat::FrameMargin, length},
+                                   {QTextFormat::FramePadding, length},      {QTextFormat::FrameTopMargin, length},
+                                   {QTextFormat::FrameBottomMargin, length}, {QTextFormat::FrameLeftMargin, length},
+                                   {QTextFormat::FrameRightMargin, length},  {QTextFormat::TableCellSpacing, length},
+                                   {QTextFormat::TableCellPadding, length}};
 constexpr size_cap cell_caps[] = {
     {QTextFormat::TableCellTopPadding, length},  {QTextFormat::TableCellBottomPadding, length},
     {QTextFormat::TableCellLeftPadding, length}, {QTextFormat::TableCellRightPadding, length},
@@ -72,9 +71,12 @@ bool cap_sizes(const QTextFormat& from, const size_cap (&caps)[n], QTextFormat& 
 // A width or height: fixed ones within the drawn side, shares within the whole.
 QTextLength capped_length(const QTextLength& l) {
   switch (l.type()) {
-    case QTextLength::FixedLength: return QTextLength(l.type(), std::max<qreal>(0, within(l.rawValue(), help_drawn_side)));
-    case QTextLength::PercentageLength: return QTextLength(l.type(), std::max<qreal>(0, within(l.rawValue(), 100)));
-    default: return l;
+    case QTextLength::FixedLength:
+      return QTextLength(l.type(), std::max<qreal>(0, within(l.rawValue(), help_drawn_side)));
+    case QTextLength::PercentageLength:
+      return QTextLength(l.type(), std::max<qreal>(0, within(l.rawValue(), 100)));
+    default:
+      return l;
   }
 }
 
@@ -104,7 +106,8 @@ bool cap_either(const QTextFormat& from, int property, int type_property, int pe
 std::optional<QTextBlockFormat> block_caps_of(const QTextBlockFormat& f) {
   QTextBlockFormat capped;
   bool any = cap_sizes(f, block_caps, capped);
-  any |= cap_either(f, QTextFormat::LineHeight, QTextFormat::LineHeightType, QTextBlockFormat::ProportionalHeight, capped);
+  any |=
+      cap_either(f, QTextFormat::LineHeight, QTextFormat::LineHeightType, QTextBlockFormat::ProportionalHeight, capped);
   any |= cap_lengths(f, QTextFormat::BlockTrailingHorizontalRulerWidth, capped);
   return any ? std::optional(capped) : std::nullopt;
 }
@@ -148,8 +151,8 @@ void cap_frames(QTextFrame* frame) {
 
 // Changes gathered while the page is read, made once it has been: a change splits fragments.
 struct changes {
-  std::vector<std::pair<int, QTextBlockFormat>> blocks;      // at a block's position
-  std::vector<std::pair<int, QTextCharFormat>> block_chars;  // a block's own characters' format
+  std::vector<std::pair<int, QTextBlockFormat>> blocks;               // at a block's position
+  std::vector<std::pair<int, QTextCharFormat>> block_chars;           // a block's own characters' format
   std::vector<std::pair<std::pair<int, int>, QTextCharFormat>> runs;  // characters from, to
   std::set<QTextList*> lists;
 };
@@ -166,7 +169,8 @@ changes gather(QTextDocument& doc) {
     auto block = blocks.find(b.blockFormatIndex());
     if (block == blocks.end()) block = blocks.insert(b.blockFormatIndex(), block_caps_of(b.blockFormat()));
     if (*block) out.blocks.emplace_back(b.position(), **block);
-    if (const auto own = chars_of(b.charFormatIndex(), b.charFormat())) out.block_chars.emplace_back(b.position(), *own);
+    if (const auto own = chars_of(b.charFormatIndex(), b.charFormat()))
+      out.block_chars.emplace_back(b.position(), *own);
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       if (const auto capped = chars_of(f.charFormatIndex(), f.charFormat()))
@@ -186,7 +190,7 @@ QSizeF drawn_size(QTextDocument& doc, const QTextImageFormat& image) {
   if (has_width && has_height) return size;
   const QVariant picture = doc.resource(QTextDocument::ImageResource, QUrl(image.name()));
   const QSizeF own = picture.userType() == QMetaType::QImage ? QSizeF(picture.value<QImage>().size())
-                                                              : QSizeF(picture.value<QPixmap>().size());
+                                                             : QSizeF(picture.value<QPixmap>().size());
   if (!has_width && !has_height) return own;
   if (own.isEmpty()) return QSizeF(has_width ? size.width() : 0, has_height ? size.height() : 0);
   if (has_width)

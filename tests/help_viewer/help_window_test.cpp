@@ -1,4 +1,6 @@
 // The help window: where it looks, what it shows and opens, and the pages it refuses.
+#include "help_viewer/help_window.h"
+
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -17,7 +19,6 @@
 #include <string>
 
 #include "help_viewer/help_files.h"
-#include "help_viewer/help_window.h"
 #include "help_viewer/help_page.h"
 #include "help_viewer/page_pictures.h"
 
@@ -106,8 +107,9 @@ class help_links : public help_folders {
     ASSERT_TRUE(QDir(tmp.path()).mkpath("outside"));
     ASSERT_TRUE(QDir(dirs[0]).mkpath("sub"));
     write_file(tmp.filePath("outside/secret.html"), "<p>secret page</p>");
-    write_file(QDir(dirs[0]).filePath("other.html"),
-               "<p>the other page</p>" + QByteArray("<p>filler</p>").repeated(200) + "<p><a name=\"end\"></a>its end</p>");
+    write_file(
+        QDir(dirs[0]).filePath("other.html"),
+        "<p>the other page</p>" + QByteArray("<p>filler</p>").repeated(200) + "<p><a name=\"end\"></a>its end</p>");
     write_file(QDir(dirs[0]).filePath("sub/page.html"), "<p>a page below</p>");
     ASSERT_TRUE(QFile::link(tmp.filePath("outside/secret.html"), QDir(dirs[0]).filePath("alias.html")));
     const QString outside = QUrl::fromLocalFile(tmp.filePath("outside/secret.html")).toString();
@@ -185,8 +187,8 @@ TEST_F(help_links, web_and_mail_links_go_to_the_desktop) {
 }
 
 TEST_F(help_links, every_other_link_does_nothing) {
-  for (const char* text : {"L-apt", "L-smb", "L-custom", "L-qrc", "L-file-outside", "L-relative-outside",
-                           "L-below", "L-link-out", "L-missing"}) {
+  for (const char* text : {"L-apt", "L-smb", "L-custom", "L-qrc", "L-file-outside", "L-relative-outside", "L-below",
+                           "L-link-out", "L-missing"}) {
     click(text);
     EXPECT_TRUE(opened.isEmpty()) << text << " went to the desktop";
     EXPECT_EQ(window.source(), first_page) << text;
@@ -219,10 +221,9 @@ TEST(help_document, covers_the_game_the_menus_and_the_files) {
   help_window window;
   window.setHtml(QString::fromUtf8(f.readAll()));
   const QString text = window.toPlainText();
-  for (const char* needle :
-       {"Игра", "Новая", "Закончить", "Отменить ход", "Выход", "Параметры", "Звук", "Показать следующие",
-        "Таблица победителей", "Справка", "О программе", "Файл справки", "2 × N − 5", "winzanbo.tbl",
-        "winzanbo.ini", "F1", "Пробел", "Enter", "стрелками"})
+  for (const char* needle : {"Игра", "Новая", "Закончить", "Отменить ход", "Выход", "Параметры", "Звук",
+                             "Показать следующие", "Таблица победителей", "Справка", "О программе", "Файл справки",
+                             "2 × N − 5", "winzanbo.tbl", "winzanbo.ini", "F1", "Пробел", "Enter", "стрелками"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
   EXPECT_FALSE(text.contains('&'));
 }
@@ -293,10 +294,11 @@ class crafted_help : public ::testing::Test {
     make_sparse(QDir(help).filePath("huge.png"), "\x89PNG", help_image_bytes + 1);
     make_sparse(QDir(help).filePath("big.html"), "<p>the big page</p>", hundred_mb);
     // Qt's SVG reader would load these pictures itself, from anywhere.
-    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
-                           "width='8' height='8'><image xlink:href='/etc/passwd' width='8' height='8'/>"
-                           "<image xlink:href='" + tmp.filePath("outside.png").toUtf8() +
-                           "' width='8' height='8'/></svg>";
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='8' height='8'><image xlink:href='/etc/passwd' width='8' height='8'/>"
+        "<image xlink:href='" +
+        tmp.filePath("outside.png").toUtf8() + "' width='8' height='8'/></svg>";
     write_file(QDir(help).filePath("picture.svg"), svg);
     write_file(QDir(help).filePath("svg_named.png"), svg);
   }
@@ -342,7 +344,8 @@ TEST_F(crafted_help, the_document_itself_must_be_a_small_regular_file_of_its_fol
       {"a link out of the folder", [](const QString& d) { ASSERT_TRUE(QFile::link("../outside.css", d)); }, false},
       {"a FIFO", [](const QString& d) { make_fifo(d); }, false},
       {"a 100 MB page", [](const QString& d) { make_sparse(d, "<p>big</p>", hundred_mb); }, false},
-      {"a page a byte over the cap", [](const QString& d) { make_sparse(d, "<p>big</p>", help_page_bytes + 1); }, false},
+      {"a page a byte over the cap", [](const QString& d) { make_sparse(d, "<p>big</p>", help_page_bytes + 1); },
+       false},
       {"a page of the cap exactly", [](const QString& d) { make_sparse(d, "<p>cap</p>", help_page_bytes); }, true},
       {"a link to a page of its folder", [](const QString& d) { ASSERT_TRUE(QFile::link("style.css", d)); }, true},
   };
@@ -382,7 +385,6 @@ TEST_F(crafted_help, a_picture_is_decoded_once_and_drawn_no_larger_than_the_cap)
   }
   EXPECT_EQ(pictures, 41);
 }
-
 
 // ---- what a page may cost the window ----
 
@@ -469,8 +471,9 @@ TEST_F(crafted_help, linked_style_sheets_take_what_the_page_leaves_them) {
     bool styled;
   } cases[] = {{10, true}, {int(help_style_work / 20000), false}};
   for (const auto& c : cases) {
-    write_file(at("winzanbo.hlp"), "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"red.css\"></head><body>" +
-                                       QByteArray("<p>x").repeated(c.paragraphs) + "</body></html>");
+    write_file(at("winzanbo.hlp"),
+               "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"red.css\"></head><body>" +
+                   QByteArray("<p>x").repeated(c.paragraphs) + "</body></html>");
     help_window window;
     ASSERT_TRUE(window.open("winzanbo.hlp", {help}));
     QTextCursor last(window.document());

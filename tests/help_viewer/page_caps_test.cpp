@@ -53,8 +53,12 @@ TEST(help_image, only_the_four_formats_by_their_bytes_and_under_the_caps) {
       {"PNG", png, help_image_pixels, {3, 2}},
       {"JPEG", encoded(small, "jpeg"), help_image_pixels, {3, 2}},
       // (Qt writes no GIF: a 1×1 one by hand)
-      {"GIF", QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00"
-                         "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 34), help_image_pixels, {1, 1}},
+      {"GIF",
+       QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00"
+                  "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                  34),
+       help_image_pixels,
+       {1, 1}},
       {"BMP", encoded(small, "bmp"), help_image_pixels, {3, 2}},
       {"PNG of the pixel cap", encoded(mono(2048, 2048), "png"), help_image_pixels, {2048, 2048}},
       {"PNG over the pixel cap", encoded(mono(2049, 2049), "png"), help_image_pixels, {0, 0}},
@@ -63,8 +67,10 @@ TEST(help_image, only_the_four_formats_by_their_bytes_and_under_the_caps) {
       {"PNG of what the page has left", png, 6, {3, 2}},
       {"PNG over what the page has left", png, 5, {0, 0}},
       {"PNG cut short", png.left(png.size() / 2), help_image_pixels, {0, 0}},
-      {"SVG", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>",
-       help_image_pixels, {0, 0}},
+      {"SVG",
+       "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>",
+       help_image_pixels,
+       {0, 0}},
       {"ICO", encoded(small, "ico"), help_image_pixels, {0, 0}},
       {"nothing", QByteArray(), help_image_pixels, {0, 0}},
   };
@@ -119,7 +125,8 @@ struct capped_document {
   int pictures() const {
     int n = 0;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-      for (auto it = b.begin(); !it.atEnd(); ++it) n += it.fragment().charFormat().isImageFormat() * it.fragment().length();
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        n += it.fragment().charFormat().isImageFormat() * it.fragment().length();
     return n;
   }
   QString text() const { return doc.toPlainText(); }
@@ -192,7 +199,8 @@ TEST(help_page, style_sheets_take_the_pages_share) {
     EXPECT_EQ(capped.sheet_chars, share - kept * sheet.size()) << "what is left for the linked sheets";
     EXPECT_TRUE(capped.html.endsWith(QString::fromLatin1(page))) << sheets;
   }
-  EXPECT_LT(capped_help_page(QString::fromLatin1(repeated(20, sheet) + page)).html.count(QStringLiteral("<style>")), 20);
+  EXPECT_LT(capped_help_page(QString::fromLatin1(repeated(20, sheet) + page)).html.count(QStringLiteral("<style>")),
+            20);
 }
 
 TEST(help_page, a_long_word_may_break_and_nothing_else_changes) {
@@ -251,15 +259,23 @@ TEST(page_styles, every_size_is_capped_however_it_is_spelt) {
   const probe line = [](styled_document& d) { return d.block().lineHeight(); };
   const probe list = [](styled_document& d) { return d.last().currentList()->format().indent(); };
   const probe rule = [](styled_document& d) {
-    return d.doc.begin().blockFormat().property(QTextFormat::BlockTrailingHorizontalRulerWidth).value<QTextLength>().rawValue();
+    return d.doc.begin()
+        .blockFormat()
+        .property(QTextFormat::BlockTrailingHorizontalRulerWidth)
+        .value<QTextLength>()
+        .rawValue();
   };
   const probe spacing = [](styled_document& d) { return d.table()->format().cellSpacing(); };
   const probe padding = [](styled_document& d) { return d.table()->format().cellPadding(); };
   const probe border = [](styled_document& d) { return d.table()->format().border(); };
   const probe width = [](styled_document& d) { return d.table()->format().width().rawValue(); };
   const probe height = [](styled_document& d) { return d.table()->format().height().rawValue(); };
-  const probe column = [](styled_document& d) { return d.table()->format().columnWidthConstraints().value(0).rawValue(); };
-  const probe cell_top = [](styled_document& d) { return d.table()->cellAt(0, 0).format().toTableCellFormat().topPadding(); };
+  const probe column = [](styled_document& d) {
+    return d.table()->format().columnWidthConstraints().value(0).rawValue();
+  };
+  const probe cell_top = [](styled_document& d) {
+    return d.table()->cellAt(0, 0).format().toTableCellFormat().topPadding();
+  };
   const probe picture_w = [](styled_document& d) { return d.chars().toImageFormat().width(); };
   const probe picture_h = [](styled_document& d) { return d.chars().toImageFormat().height(); };
   const probe drawn_w = [](styled_document& d) { return drawn_size(d.doc, d.chars().toImageFormat()).width(); };
@@ -302,8 +318,8 @@ TEST(page_styles, every_size_is_capped_however_it_is_spelt) {
       {"<table><tr><td style='padding-top:100000px'>x</td></tr></table>", cell_top, L},
       {"<img src=p.png width=30000 height=30000>", picture_w, D},
       {"<img src=p.png width=30000 height=30000>", picture_h, D},
-      {"<img src=p.png>", picture_h, D},             // its own size
-      {"<img src=p.png width=800>", picture_h, D},   // scaled to the width it is given
+      {"<img src=p.png>", picture_h, D},                          // its own size
+      {"<img src=p.png width=800>", picture_h, D},                // scaled to the width it is given
       {"<img src=p.png height=100>", drawn_w, 8.0 * 100 / 4000},  // within the caps: as Qt would draw it
       {"<img src=p.png width=4>", drawn_h, 4.0 * 4000 / 8},
   };
@@ -345,7 +361,8 @@ TEST(page_cost, a_page_is_laid_out_only_when_it_fits) {
       {"plain paragraphs", repeated(2600, "<p>Обычный абзац справки, несколько слов в строке.</p>\n"), true},
       {"3000 paragraphs of huge line heights and margins",
        repeated(3000, "<p style='line-height:100000%; margin-top:100000px'>x</p>"), true},
-      {"a long word in a narrow cell", "<table><tr><td width=1>" + QByteArray(200000, 'w') + "</td></tr></table>", true},
+      {"a long word in a narrow cell", "<table><tr><td width=1>" + QByteArray(200000, 'w') + "</td></tr></table>",
+       true},
       {"a long word of the largest letters in a narrow cell",
        "<table><tr><td width=1 style='font-size:72px'>" + QByteArray(200000, 'w') + "</td></tr></table>", false},
       {"a thousand tall pictures in a narrow cell",
