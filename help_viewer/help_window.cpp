@@ -1,6 +1,7 @@
 #include "help_viewer/help_window.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QShortcut>
 #include <QStringDecoder>
@@ -118,6 +119,14 @@ void help_window::doSetSource(const QUrl& name, QTextDocument::ResourceType type
   }
   // The place on the page is found once its lines are laid out.
   if (name.hasFragment()) scrollToAnchor(name.fragment());
+}
+
+void help_window::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange && !page_fits(*document(), font())) {
+    setFont(document()->defaultFont());  // the largest the page fits at
+    return;
+  }
+  QTextBrowser::changeEvent(event);
 }
 
 void help_window::reload() {

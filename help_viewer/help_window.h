@@ -34,6 +34,9 @@ class help_window : public QTextBrowser {
   // The one gate for what the pages load (pages, images, style sheets): regular files of capped size
   // in the help document's folder. Anything else gives an empty resource, never Qt's own loading.
   QVariant loadResource(int type, const QUrl& name) override;
+  // A larger font (Ctrl with the wheel zooms in) makes every line of the page taller: the window
+  // zooms in only as far as the page still fits.
+  void changeEvent(QEvent* event) override;
 
  private:
   // The document may come from any folder the game is started in, so a link may lead only to

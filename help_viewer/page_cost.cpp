@@ -75,13 +75,14 @@ void see_tables(QTextFrame* frame, int depth, tables_seen& seen) {
 
 }  // namespace
 
-qreal page_height_bound(QTextDocument& doc) {
+qreal page_height_bound(QTextDocument& doc) { return page_height_bound(doc, doc.defaultFont()); }
+
+qreal page_height_bound(QTextDocument& doc, const QFont& font) {
   QHash<int, qreal> font_lines;  // by character format
   const auto font_line = [&](int index, const QTextCharFormat& f) {
     auto known = font_lines.find(index);
     if (known == font_lines.end()) {
-      QFont font = f.font().resolve(doc.defaultFont());
-      known = font_lines.insert(index, QFontMetricsF(font).lineSpacing());
+      known = font_lines.insert(index, QFontMetricsF(f.font().resolve(font)).lineSpacing());
     }
     return *known;
   };
@@ -102,12 +103,14 @@ qreal page_height_bound(QTextDocument& doc) {
   return height;
 }
 
-bool page_fits(QTextDocument& doc) {
+bool page_fits(QTextDocument& doc) { return page_fits(doc, doc.defaultFont()); }
+
+bool page_fits(QTextDocument& doc, const QFont& font) {
   tables_seen tables;
   see_tables(doc.rootFrame(), 0, tables);
   if (tables.deepest > help_table_depth || tables.count > help_page_tables || tables.places > help_table_cells)
     return false;
-  return page_height_bound(doc) <= help_page_height;
+  return page_height_bound(doc, font) <= help_page_height;
 }
 
 }  // namespace zanbo

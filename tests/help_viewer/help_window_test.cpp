@@ -20,6 +20,7 @@
 
 #include "help_viewer/help_files.h"
 #include "help_viewer/help_page.h"
+#include "help_viewer/page_cost.h"
 #include "help_viewer/page_pictures.h"
 
 namespace zanbo {
@@ -460,6 +461,31 @@ TEST_F(crafted_help, a_page_that_would_cost_too_much_to_lay_out_shows_a_note_ins
     const QString text = window.toPlainText();
     EXPECT_TRUE(text.contains("слишком велика")) << text.left(200).toStdString();
     EXPECT_FALSE(text.contains("ячейка"));
+  }
+}
+
+TEST_F(crafted_help, the_window_zooms_in_only_as_far_as_the_page_fits) {
+  const struct {
+    const char* name;
+    QByteArray page;
+    bool zooms_all_the_way;
+  } cases[] = {
+      {"a short page", "<p>a short page</p>", true},
+      {"a long word in a narrow cell, near the height at first",
+       "<table><tr><td width=1>" + QByteArray(250000, 'w') + "</td></tr></table>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(at("winzanbo.hlp"), c.page);
+    help_window window;
+    ASSERT_TRUE(window.open("winzanbo.hlp", {help}));
+    ASSERT_TRUE(page_fits(*window.document()));
+    const qreal first = window.document()->defaultFont().pointSizeF();
+    window.zoomIn(20);  // as twenty turns of the wheel with Ctrl do
+    const qreal zoomed = window.document()->defaultFont().pointSizeF();
+    EXPECT_EQ(zoomed == first + 20, c.zooms_all_the_way) << first << " pt, zoomed to " << zoomed;
+    EXPECT_EQ(window.font().pointSizeF(), zoomed) << "the window and its page at one size";
+    EXPECT_LE(page_height_bound(*window.document()), help_page_height);
   }
 }
 
