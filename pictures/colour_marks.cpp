@@ -1,45 +1,19 @@
 #include "pictures/colour_marks.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace zanbo {
 namespace {
 
-struct colour_mark {
-  colour which;
-  mark_shape shape;
-};
-
-// Colours that come close under a colour-vision deficiency or in grey, and whose marks have the same
-// tone (red, blue and brown light; green, magenta, cyan and yellow dark), get shapes that overlap little:
-// what tells them apart is where the mark is, not its outline alone.
-constexpr std::array<colour_mark, colours> marks{{
-    {red, mark_shape::plus},
-    {green, mark_shape::triangle},
-    {blue, mark_shape::cross},
-    {magenta, mark_shape::frame},
-    {cyan, mark_shape::bar_across},
-    {brown, mark_shape::ring},
-    {yellow, mark_shape::bar_upright},
-}};
-
-constexpr bool in_colour_order() {
-  for (int i = 0; i < colours; ++i)
-    if (marks[i].which != i + 1) return false;
-  return true;
-}
-static_assert(in_colour_order());
-
-constexpr double stroke = 0.11;  // half the width of the plus, the cross and the ring
+constexpr double stroke = 0.10;  // half the width of the plus, the cross and the ring
 
 double box(double x, double y, double half_w, double half_h) {
   const double qx = std::abs(x) - half_w, qy = std::abs(y) - half_h;
   return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
 }
 
-// Equilateral, pointing up, its centroid on the ball's centre.
+// Equilateral, pointing up, its centroid on the origin.
 double triangle(double x, double y, double half_side) {
   const double k = std::sqrt(3.0);
   // Folded onto the right half, y upwards, the origin on the lower-right corner's level.
@@ -53,30 +27,37 @@ double triangle(double x, double y, double half_side) {
   return py < 0 ? d : -d;
 }
 
+// (x, y) turned by 45 degrees: u runs down the diagonal from the upper left, v up the other one.
+double along_falling(double x, double y) { return (x + y) / std::sqrt(2.0); }
+double along_rising(double x, double y) { return (x - y) / std::sqrt(2.0); }
+
 }  // namespace
 
-mark_shape mark_of(int colour) {
-  return colour >= 1 && colour <= colours ? marks[colour - 1].shape : mark_shape::none;
-}
-
+// The highlight lies up and to the left of the centre; each shape keeps clear of it by standing a
+// little down and to the right, and keeps inside the ball's flat middle, where its contrast holds.
 double mark_distance(mark_shape shape, double x, double y) {
   switch (shape) {
-    case mark_shape::plus:
-      return std::min(box(x, y, 0.48, stroke), box(x, y, stroke, 0.48));
+    case mark_shape::plus: {
+      const double px = x - 0.12, py = y - 0.12;
+      return std::min(box(px, py, 0.42, stroke), box(px, py, stroke, 0.42));
+    }
     case mark_shape::cross: {
-      const double u = (x + y) / std::sqrt(2.0), v = (x - y) / std::sqrt(2.0);
-      return std::min(box(u, v, 0.5, stroke), box(u, v, stroke, 0.5));
+      const double px = x - 0.17, py = y - 0.17;
+      const double u = along_falling(px, py), v = along_rising(px, py);
+      return std::min(box(u, v, 0.37, stroke), box(u, v, stroke, 0.37));
     }
     case mark_shape::triangle:
-      return triangle(x, y, 0.45);
-    case mark_shape::frame:
-      return std::abs(box(x, y, 0.34, 0.34)) - stroke;
+      return triangle(x - 0.10, y - 0.12, 0.40);
+    case mark_shape::slash:
+      // Through the middle from the lower left to the upper right: the ball's shade deepens along
+      // the other diagonal, so the dark stroke keeps its contrast from end to end.
+      return box(along_rising(x, y), along_falling(x, y), 0.5, 0.12);
     case mark_shape::bar_across:
-      return box(x, y, 0.5, 0.14);
+      return box(x - 0.10, y - 0.14, 0.42, 0.12);
     case mark_shape::bar_upright:
-      return box(x, y, 0.14, 0.5);
+      return box(x - 0.14, y - 0.10, 0.12, 0.42);
     case mark_shape::ring:
-      return std::abs(std::hypot(x, y) - 0.36) - stroke;
+      return std::abs(std::hypot(x - 0.16, y - 0.16) - 0.29) - stroke;
     case mark_shape::none:
       break;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pictures/colour_marks.h"
+#include "pictures/colour_table.h"
 
 namespace zanbo {
 namespace {
@@ -36,31 +37,6 @@ double smoothstep(double e0, double e1, double x) {
   return t * t * (3 - 2 * t);
 }
 
-constexpr std::uint32_t dark_mark = 0x181818, light_mark = 0xFFFFFF;
-
-struct ball_colours {
-  colour which;
-  std::uint32_t centre, highlight, mark;
-};
-
-// A mark is dark on the light balls and light on the dark ones.
-constexpr std::array<ball_colours, colours> palette{{
-    {red, 0xF00000, 0xFFB7B7, light_mark},
-    {green, 0x00CA00, 0xB7FFB7, dark_mark},
-    {blue, 0x0000F0, 0xB7B7FF, light_mark},
-    {magenta, 0xF000F0, 0xFFB7FF, dark_mark},
-    {cyan, 0x00F0F0, 0xB7FFFF, dark_mark},
-    {brown, 0x944D37, 0xFFD9CC, light_mark},
-    {yellow, 0xF0F000, 0xFFFFB7, dark_mark},
-}};
-
-constexpr bool in_colour_order() {
-  for (int i = 0; i < colours; ++i)
-    if (palette[i].which != i + 1) return false;
-  return true;
-}
-static_assert(in_colour_order());
-
 // One ball on the tile, in logical (40 x 40) coordinates.
 struct ball_style {
   double diameter;
@@ -88,15 +64,13 @@ std::uint32_t tile_colour(double u, double v) {
   return tile_face;
 }
 
-// The mark is painted on the ball's surface: it takes the ball's light and shade, and the highlight lies
-// over it. Its edge is antialiased from its distance, like the ball's rim.
-rgb marked(const ball_style& b, rgb lit, double factor, double dx, double dy, double scale) {
+// The mark is flat white or black, so it keeps its contrast with the shaded ball all over; the
+// highlight never reaches it. Its edge is antialiased from its distance, like the ball's rim.
+rgb marked(const ball_style& b, rgb lit, double dx, double dy, double scale) {
   const double r = b.diameter / 2;
   const double coverage = std::clamp(0.5 - mark_distance(b.mark, dx / r, dy / r) * r * scale, 0.0, 1.0);
   if (coverage == 0) return lit;
-  const rgb tone = unpack(b.mark_tone);
-  return mix(lit, {std::min(255.0, tone.r * factor), std::min(255.0, tone.g * factor),
-                   std::min(255.0, tone.b * factor)}, coverage);
+  return mix(lit, unpack(b.mark_tone), coverage);
 }
 
 rgb shaded_ball(const ball_style& b, double dx, double dy, double scale) {
@@ -109,7 +83,7 @@ rgb shaded_ball(const ball_style& b, double dx, double dy, double scale) {
   const rgb base = unpack(b.centre);
   rgb lit{std::min(255.0, base.r * factor), std::min(255.0, base.g * factor),
           std::min(255.0, base.b * factor)};
-  if (b.mark != mark_shape::none) lit = marked(b, lit, factor, dx, dy, scale);
+  if (b.mark != mark_shape::none) lit = marked(b, lit, dx, dy, scale);
   const double sx = dx + b.spot_left, sy = dy + b.spot_up;
   const double sd = std::sqrt(sx * sx + sy * sy);
   const double w = 1 - smoothstep(spot_core, b.spot_radius, sd);
@@ -150,18 +124,6 @@ int sprite_device_side(double scale) {
   return std::max(1, static_cast<int>(std::ceil(sprite_side * scale - 1e-9)));
 }
 
-std::uint32_t ball_centre_colour(int colour) {
-  return colour >= 1 && colour <= colours ? palette[colour - 1].centre : 0;
-}
-
-std::uint32_t ball_highlight_colour(int colour) {
-  return colour >= 1 && colour <= colours ? palette[colour - 1].highlight : 0;
-}
-
-std::uint32_t mark_tone(int colour) {
-  return colour >= 1 && colour <= colours ? palette[colour - 1].mark : 0;
-}
-
 int ball_diameter(int sprite) {
   switch (size_of_sprite(sprite)) {
     case ball_size::large:
@@ -176,24 +138,37 @@ int ball_diameter(int sprite) {
   return 0;
 }
 
+highlight_spot highlight_of(int sprite) {
+  // The spot sits a little nearer the centre on the smaller balls.
+  switch (size_of_sprite(sprite)) {
+    case ball_size::large:
+      return {5, 4, 2.8};
+    case ball_size::medium:
+      return {4, 3, 2.4};
+    case ball_size::small:
+      return {3, 3, 2.1};
+    case ball_size::none:
+      break;
+  }
+  return {};
+}
+
 rgb_image paint_sprite(int sprite, double scale, colour_marks marks) {
   if (!(scale > 0)) scale = 1;
   const int device_side = sprite_device_side(scale);
   const int d = ball_diameter(sprite);
   if (d == 0) return paint(device_side, scale, nullptr);
-  const int colour = colour_of_sprite(sprite);
-  // The spot sits a little nearer the centre on the smaller balls.
-  ball_style style{double(d), 5, 4, 2.8, ball_centre_colour(colour), ball_highlight_colour(colour)};
-  if (d == 25) style.spot_left = 4, style.spot_up = 3, style.spot_radius = 2.4;
-  if (d == 21) style.spot_left = 3, style.spot_up = 3, style.spot_radius = 2.1;
-  if (marks == colour_marks::on) style.mark = mark_of(colour), style.mark_tone = mark_tone(colour);
+  const colour_facts& colour = *facts_of(colour_of_sprite(sprite));
+  const highlight_spot spot = highlight_of(sprite);
+  ball_style style{double(d), spot.left, spot.up, spot.radius, colour.centre, colour.highlight};
+  if (marks == colour_marks::on) style.mark = colour.mark, style.mark_tone = colour.mark_tone;
   return paint(device_side, scale, &style);
 }
 
 rgb_image paint_icon(int size) {
   if (size < 1) return {};
   // A red ball a little larger than the game's, with a broad spot that still reads at 16 pixels.
-  const ball_style style{35, 6, 5, 4.2, ball_centre_colour(1), ball_highlight_colour(1)};
+  const ball_style style{35, 6, 5, 4.2, facts_of(red)->centre, facts_of(red)->highlight};
   return paint(size, size / double(sprite_side), &style);
 }
 

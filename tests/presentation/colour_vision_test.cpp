@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pictures/colour_marks.h"
+#include "pictures/colour_table.h"
 #include "pictures/sprite_painter.h"
 
 namespace zanbo {
@@ -55,6 +57,18 @@ lab seen(std::uint32_t pixel, const matrix& m) {
   auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
   return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
+
+// Relative luminance as a player with that vision sees the pixel.
+double luminance(std::uint32_t pixel, const matrix& m) {
+  const double in[3] = {linear((pixel >> 16) & 0xFF), linear((pixel >> 8) & 0xFF), linear(pixel & 0xFF)};
+  double y = 0;
+  const double weight[3] = {0.2126, 0.7152, 0.0722};
+  for (int i = 0; i < 3; ++i) y += weight[i] * std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
+  return y;
+}
+
+// The contrast ratio of the accessibility guidelines, 1 to 21.
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 double delta_e(const lab& p, const lab& q) { return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b); }
 
@@ -174,6 +188,62 @@ TEST(ColourVision, WithMarksEveryPairStaysApart) {
     for (const auto& r : results)
       EXPECT_GE(r.area, margin_area) << v.name << ": " << colour_names[r.a] << " and " << colour_names[r.b]
                                      << " on the " << r.where;
+  }
+}
+
+// The lowest contrast between a pixel wholly inside the mark and the ball's own body next to it: the
+// plain picture there, and the unmarked pixels within 1.5 logical pixels, off the highlight and the rim.
+struct contrast_result {
+  double worst = 99;
+  std::string where;
+};
+
+void mark_contrast_of(int sprite, double scale, const vision& v, contrast_result& out) {
+  const rgb_image plain = paint_sprite(sprite, scale), marked = paint_sprite(sprite, scale, colour_marks::on);
+  const double r = ball_diameter(sprite) / 2.0;
+  const highlight_spot spot = highlight_of(sprite);
+  const mark_shape shape = facts_of(colour_of_sprite(sprite))->mark;
+  auto logical = [scale](int p) { return (p + 0.5) / scale - 20.5; };
+  auto off_highlight = [&](int x, int y) {
+    return std::hypot(logical(x) + spot.left, logical(y) + spot.up) >= spot.radius;
+  };
+  auto body = [&](int x, int y) {
+    return std::hypot(logical(x), logical(y)) < r - 1 && off_highlight(x, y) && plain.at(x, y) == marked.at(x, y);
+  };
+  const int reach = static_cast<int>(std::ceil(1.5 * scale));
+  for (int y = 0; y < plain.height; ++y) {
+    for (int x = 0; x < plain.width; ++x) {
+      if (mark_distance(shape, logical(x) / r, logical(y) / r) * r * scale > -0.5 || !off_highlight(x, y)) continue;
+      const double mark = luminance(marked.at(x, y), v.m);
+      double worst = contrast(mark, luminance(plain.at(x, y), v.m));
+      for (int ny = std::max(0, y - reach); ny <= std::min(plain.height - 1, y + reach); ++ny)
+        for (int nx = std::max(0, x - reach); nx <= std::min(plain.width - 1, x + reach); ++nx)
+          if (std::hypot(nx - x, ny - y) <= 1.5 * scale && body(nx, ny))
+            worst = std::min(worst, contrast(mark, luminance(plain.at(nx, ny), v.m)));
+      if (worst < out.worst) {
+        out.worst = worst;
+        out.where = std::string(size_names[(sprite - 1) / colours]) + " at " + std::to_string(scale).substr(0, 4) +
+                    "x, pixel " + std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+  }
+}
+
+TEST(mark_contrast, every_mark_stands_out_three_to_one_from_its_ball_under_every_vision) {
+  // The non-text contrast of the accessibility guidelines, under normal sight and the four simulations.
+  const vision normal{"normal", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
+  std::vector<vision> all{normal};
+  all.insert(all.end(), std::begin(visions), std::end(visions));
+  for (const vision& v : all) {
+    std::printf("%s:", v.name);
+    for (int c = 1; c <= colours; ++c) {
+      contrast_result result;
+      for (double scale : {1.0, 1.25, 1.5, 2.0, 3.0})
+        for (int size = 0; size < 3; ++size) mark_contrast_of(c + size * colours, scale, v, result);
+      std::printf(" %s %.2f", colour_names[c], result.worst);
+      EXPECT_GE(result.worst, 3.0) << v.name << ": the " << colour_names[c] << " ball's mark, " << result.where;
+    }
+    std::printf("\n");
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pictures/colour_marks.h"
+#include "pictures/colour_table.h"
 #include "pictures/sprite_painter.h"
 
 namespace zanbo {
@@ -251,14 +252,14 @@ TEST(SpritePainter, MarksKeepTheHighlight) {
     EXPECT_EQ(paint_sprite(c.sprite, 1, colour_marks::on).at(c.x, c.y), c.spot) << "sprite " << c.sprite;
 }
 
-TEST(SpritePainter, EachBallCarriesItsColoursShapeCentredAndToItsSize) {
+TEST(SpritePainter, EachBallCarriesItsColoursShapeInItsPlaceAndToItsSize) {
   // Pixels the mark changes strongly lie on its colour's shape, grown by half a device pixel for the
-  // smoothed edge; the pixels wholly inside the shape are changed (all but those under the highlight).
+  // smoothed edge; every pixel wholly inside the shape is changed.
   for (double scale : {1.0, 2.0, 3.0}) {
     for (int sprite = 1; sprite < sprite_count; ++sprite) {
       const rgb_image plain = paint_sprite(sprite, scale),
                       marked = paint_sprite(sprite, scale, colour_marks::on);
-      const mark_shape shape = mark_of(colour_of_sprite(sprite));
+      const mark_shape shape = facts_of(colour_of_sprite(sprite))->mark;
       const double r = ball_diameter(sprite) / 2.0;
       int stray = 0, inside = 0, unchanged_inside = 0;
       for (int y = 0; y < plain.height; ++y) {
@@ -275,14 +276,36 @@ TEST(SpritePainter, EachBallCarriesItsColoursShapeCentredAndToItsSize) {
       }
       EXPECT_EQ(stray, 0) << "sprite " << sprite << " scale " << scale;
       EXPECT_GT(inside, 0) << "sprite " << sprite << " scale " << scale;
-      EXPECT_LE(unchanged_inside, inside / 4) << "sprite " << sprite << " scale " << scale;
+      EXPECT_EQ(unchanged_inside, 0) << "sprite " << sprite << " scale " << scale;
     }
   }
 }
 
+TEST(colour_marks, never_under_the_highlight) {
+  // The pixels a mark touches, its smoothed edge included, lie beyond the highlight's reach, and the
+  // highlight is where the painter says it is: its own colour at its centre.
+  for (double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    for (int sprite = 1; sprite < sprite_count; ++sprite) {
+      const rgb_image plain = paint_sprite(sprite, scale), marked = paint_sprite(sprite, scale, colour_marks::on);
+      const highlight_spot spot = highlight_of(sprite);
+      int under = 0;
+      for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+          under += plain.at(x, y) != marked.at(x, y) &&
+                   std::hypot((x + 0.5) / scale - 20.5 + spot.left, (y + 0.5) / scale - 20.5 + spot.up) < spot.radius;
+      EXPECT_EQ(under, 0) << "sprite " << sprite << " scale " << scale;
+      const auto centre = [scale](double logical) { return static_cast<int>(std::floor(logical * scale)); };
+      EXPECT_EQ(marked.at(centre(20.5 - spot.left), centre(20.5 - spot.up)),
+                facts_of(colour_of_sprite(sprite))->highlight)
+          << "sprite " << sprite << " scale " << scale;
+    }
+  }
+  EXPECT_EQ(highlight_of(0).radius, 0);
+}
+
 TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
   // Across the upright bar of the yellow ball, through its middle: ball, a blended pixel or two, the
-  // dark mark, and back, at every scale.
+  // black mark, and back, at every scale.
   for (double scale : {1.0, 2.0, 3.0, 4.0}) {
     const rgb_image plain = paint_sprite(yellow, scale),
                     marked = paint_sprite(yellow, scale, colour_marks::on);
@@ -291,7 +314,7 @@ TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
     for (int x = 0; x < plain.width; ++x) {
       const std::uint32_t p = marked.at(x, y);
       if (p == plain.at(x, y)) continue;
-      if (red(p) <= red(mark_tone(yellow)) + 1) {
+      if (red(p) <= 1) {
         ++dark;
       } else {
         ++blended;
@@ -299,8 +322,18 @@ TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
     }
     EXPECT_GE(blended, 1) << scale;
     EXPECT_LE(blended, 4) << scale;
-    EXPECT_NEAR(dark + blended, 0.28 * 15.5 * scale, 2.5) << scale;
+    EXPECT_NEAR(dark + blended, 0.24 * 15.5 * scale, 2.5) << scale;
   }
+}
+
+// A colour's name as the help's table starts its row: its first letter, a Cyrillic one, made a capital.
+std::string capitalised(const std::string& utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]), next = static_cast<unsigned char>(utf8[1]);
+  std::string out = utf8;
+  if (lead == 0xD0 && next >= 0xB0) out[1] = static_cast<char>(next - 0x20);            // а..п
+  if (lead == 0xD1 && next < 0x90) out[0] = static_cast<char>(0xD0), out[1] = static_cast<char>(next + 0x20);  // р..я
+  if (lead == 0xD1 && next == 0x91) out[0] = static_cast<char>(0xD0), out[1] = static_cast<char>(0x81);        // ё
+  return out;
 }
 
 TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
@@ -309,24 +342,22 @@ TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
     const char* words;
   } names[] = {
       {mark_shape::plus, "прямой крестик"},         {mark_shape::triangle, "треугольник"},
-      {mark_shape::cross, "косой крестик"},         {mark_shape::frame, "пустой квадрат"},
+      {mark_shape::cross, "косой крестик"},         {mark_shape::slash, "косая черта"},
       {mark_shape::bar_across, "поперечная черта"}, {mark_shape::ring, "кольцо"},
       {mark_shape::bar_upright, "стоячая черта"},
   };
-  const char* const colour_rows[] = {"Красный", "Зелёный",    "Синий", "Фиолетовый",
-                                     "Голубой", "Коричневый", "Жёлтый"};
   std::ifstream in(ZANBO_HELP_SOURCE);
   ASSERT_TRUE(in) << ZANBO_HELP_SOURCE;
   const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (int c = 1; c <= colours; ++c) {
-    const std::string start = std::string("<tr><td>") + colour_rows[c - 1] + "</td>";
+  for (const colour_facts& c : colour_table) {
+    const std::string start = "<tr><td>" + capitalised(c.name) + "</td>";
     const std::size_t at = help.find(start);
-    ASSERT_NE(at, std::string::npos) << colour_rows[c - 1];
+    ASSERT_NE(at, std::string::npos) << start;
     const std::string row = help.substr(at, help.find("</tr>", at) - at);
     for (const auto& n : names)
-      EXPECT_EQ(row.find(n.words) != std::string::npos, n.shape == mark_of(c)) << row << " / " << n.words;
-    const bool light = red(mark_tone(c)) > 128;
-    EXPECT_NE(row.find(light ? "светл" : "тёмн"), std::string::npos) << row;
+      EXPECT_EQ(row.find(n.words) != std::string::npos, n.shape == c.mark) << row << " / " << n.words;
+    EXPECT_TRUE(c.mark_tone == white_mark || c.mark_tone == black_mark) << c.name;
+    EXPECT_NE(row.find(c.mark_tone == white_mark ? "бел" : "чёрн"), std::string::npos) << row;
   }
 }
 

@@ -45,9 +45,14 @@ TEST(SpritePixmap, TheMarksChosenAreTheMarksShown) {
     set_sprite_marks(colour_marks::off);
     const QImage again = sprite_pixmap(5, dpr).toImage();
     const rgb_image want = paint_sprite(5, dpr, colour_marks::on);
-    const int c = want.width / 2;
-    EXPECT_EQ(marked.pixel(c, c) & 0xFFFFFFu, want.at(c, c)) << dpr;
-    EXPECT_NE(marked.pixel(c, c), plain.pixel(c, c)) << dpr;
+    int wrong = 0, as_plain = 0;
+    for (int y = 0; y < want.height; ++y)
+      for (int x = 0; x < want.width; ++x) {
+        wrong += (marked.pixel(x, y) & 0xFFFFFFu) != want.at(x, y);
+        as_plain += marked.pixel(x, y) == plain.pixel(x, y);
+      }
+    EXPECT_EQ(wrong, 0) << dpr;
+    EXPECT_LT(as_plain, want.width * want.height) << dpr;
     EXPECT_EQ(again, plain) << dpr;
   }
   EXPECT_EQ(sprite_marks(), colour_marks::off);

@@ -11,6 +11,9 @@ prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 x_ping=$(readlink -f "$3")
 exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}
+# A dialog that waited for the lock came after ten seconds; one that did not comes at once (half the
+# exit's limit, which is the sanitizer build's too).
+dialog_limit_ms=$((exit_limit_ms / 2))
 limit_ms=200
 use_display
 
@@ -35,11 +38,11 @@ let_go() { end_processes $sleeper "$holder"; }
 ping_meanwhile() { "$x_ping" "$board_win" "$2" "$limit_ms" >"$work/ping-$1.log" 2>&1 & ping_pid=$!; }
 ping_check() { wait "$ping_pid" || fail "$1: the window was held up: $(cat "$work/ping-$1.log")"; echo "$1: $(cat "$work/ping-$1.log")"; }
 
-# dialog_within WHAT TITLE: the dialog comes within a second of $since.
+# dialog_within WHAT TITLE: the dialog comes within dialog_limit_ms of $since.
 dialog_within() {
   wait_dialog "$2" || fail "$1: no dialog «$2»"
   local took=$(($(now_ms) - since))
-  [ "$took" -le 1000 ] || fail "$1: «$2» came after $took ms"
+  [ "$took" -le "$dialog_limit_ms" ] || fail "$1: «$2» came after $took ms"
   echo "$1: «$2» after $took ms"
 }
 

@@ -2,9 +2,11 @@
 # Usage: screen_reader.sh PROGRAM SCREEN_CHECK [orca]
 # The program played by keys alone and followed over the accessibility bus as a screen reader
 # follows it: a whole game to a full board with the name dialog and the winners' table, then in
-# a second run the about box, undo, a new game and a game finished without a place.
+# a second run the about box, undo, a new game and a game finished without a place, then a whole game
+# learned from the board's overview keys alone.
 # With "orca": a few keys and a move with Orca itself running, its speech checked in its log;
-# ZANBO_ORCA_PART=game plays the whole game under Orca instead (minutes: not in the suite).
+# ZANBO_ORCA_PART=game (or overview) plays that whole game under Orca instead (minutes: not in the suite).
+# ZANBO_KEEP_ORCA_LOG=FILE keeps Orca's log there, passed or failed (outside the stage's own /tmp).
 # Runs inside its own D-Bus session with its own AT-SPI bus (at-spi2-core) and a private Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,12 +25,14 @@ fail_hook() {
 # The accessibility bus and its registry, as a desktop session starts them.
 use_a11y_bus
 use_display
-# The menus' Cyrillic access letters get keys of their own. Otherwise xdotool remaps a spare key
+# The menus' Cyrillic access letters, and the letters of the board's overview keys as the Russian group
+# types them, get keys of their own. Otherwise xdotool remaps a spare key
 # for each press and maps it back at once, and a program that reads the press late (under load,
 # or behind Orca) finds another letter on that key.
 free_keys=($(xmodmap -pke | awk '$1 == "keycode" && NF == 3 && $2 > 150 {print $2}'))
 i=0
-for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic_ve Cyrillic_pe; do
+for letter in Cyrillic_i Cyrillic_es Cyrillic_o Cyrillic_en Cyrillic_ze Cyrillic_ve Cyrillic_pe \
+  Cyrillic_er Cyrillic_ka Cyrillic_sha Cyrillic_che; do
   xmodmap -e "keycode ${free_keys[$i]} = $letter" || fail "no spare key for $letter"
   i=$((i + 1))
 done
@@ -101,10 +105,11 @@ if [ -n "$with_orca" ]; then
   start_speech
   mkdir "$work/orca"
   orca_part=${ZANBO_ORCA_PART:-short}
-  [ "$orca_part" = game ] && cp "$here/../fixtures/records/minus_five.tbl" "$work/orca/winzanbo.tbl"
+  case $orca_part in game | overview) cp "$here/../fixtures/records/minus_five.tbl" "$work/orca/winzanbo.tbl" ;; esac
   play "$work/orca" "$orca_part"
   /usr/bin/python3 "$here/screen_reader_game.py" orca "$work/orca/expected_speech.txt" "$work/orca/orca.log" ||
     fail "Orca did not say what the events promised"
+  [ -n "${ZANBO_KEEP_ORCA_LOG:-}" ] && cp "$work/orca/orca.log" "$ZANBO_KEEP_ORCA_LOG"
   echo "Orca: ok"
   exit 0
 fi
@@ -118,4 +123,9 @@ head -c 4 "$work/game/winzanbo.tbl" | grep -q '^Orca' || fail "the typed name is
 # The dialogs, in a folder with no table: a score of 0 gets no place.
 mkdir "$work/dialogs"
 play "$work/dialogs" dialogs
+
+# A whole game learned from the overview keys alone.
+mkdir "$work/overview"
+cp "$here/../fixtures/records/minus_five.tbl" "$work/overview/winzanbo.tbl"
+play "$work/overview" overview
 echo "screen reader: ok"

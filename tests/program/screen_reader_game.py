@@ -5,13 +5,16 @@ The board is the table the program exposes; the cursor is whatever reports focus
 is the notification object appearing (what Orca speaks). Two parts, one per program run:
   game     a whole game to a full board, then the name dialog and the winners' table by keys;
   dialogs  the about box, a move by the mouse and its undo, a new game, and a game finished with
-           no place (the message box).
+           no place (the message box);
+  overview a whole game by a player who learns the board only from the overview keys (the whole
+           board in one key before each move, the ball reached by its colour's digit), each key's
+           answer checked against the tree.
 What the events should make a screen reader say is written to WORK_DIR/expected_speech.txt; the
 part "orca" checks it against what Orca, run beside the program with its speech sent to its debug
 log, said.
   short    with Orca running: three arrows, one move and the about box (one menu: behind Orca,
-           Qt 6.4 loses an Alt+letter now and then on a loaded machine).
-Usage: screen_reader_game.py game|dialogs|short WINDOW_ID SCREEN_CHECK WORK_DIR [orca]
+           Qt 6.4 loses an Alt+letter now and then on a loaded machine), each overview key once.
+Usage: screen_reader_game.py game|dialogs|overview|short WINDOW_ID SCREEN_CHECK WORK_DIR [orca]
        screen_reader_game.py orca EXPECTED_SPEECH ORCA_LOG
 """
 import glob
@@ -33,6 +36,12 @@ WITH_ORCA = len(sys.argv) > 5 and sys.argv[5] == "orca"
 # The about box's second line names the project's version, which the build hands over.
 VERSION_LINE = "версия " + os.environ["ZANBO_VERSION"]
 COLOURS = ["красный", "зелёный", "синий", "фиолетовый", "голубой", "коричневый", "жёлтый"]
+MANY = ["красные", "зелёные", "синие", "фиолетовые", "голубые", "коричневые", "жёлтые"]
+NONE_OF = ["красных", "зелёных", "синих", "фиолетовых", "голубых", "коричневых", "жёлтых"]
+# The overview keys' letters: the Latin layout's key (the same key code) and the letter in the Russian
+# group (a keysym of its own, see screen_reader.sh).
+OVERVIEW_KEYS = {"row": ("h", "Cyrillic_er"), "column": ("r", "Cyrillic_ka"), "board": ("i", "Cyrillic_sha"),
+                 "score": ("x", "Cyrillic_che")}
 CELL_NAME = re.compile(r"^ряд (\d), столбец (\d): (пусто|(\S+) шар)(, выбран)?$")
 # The board is a group of 81 table cells that offers the table interface: a screen reader moves
 # from cell to cell in it, and it is no table whose whole row Orca reads at every vertical move.
@@ -158,15 +167,36 @@ def check_orca(expected_file, log_file):
                  (want, n + 1, len(expected), expected[max(0, n - 3):n]))
         at = spoken[i].find(want, at) + len(want)
     print("Orca said all %d things expected, in order (%d utterances)" % (len(expected), len(spoken)), flush=True)
-    # What a blind player hears of a removal, the game's end and an undo refused, for the log.
+    # What a blind player hears of a removal, the game's end, an undo refused and the overview keys,
+    # for the log.
+    overview = ("Ряд ", "Столбец ", "Счёт:", "Пустых клеток") + tuple(c.capitalize() for c in COLOURS + MANY)
     for line in spoken:
-        if line.startswith(("Убрано", "Новые шары", "Игра окончена", "Отменить")) or "Игра окончена" in line:
+        if line.startswith(("Убрано", "Новые шары", "Игра окончена", "Отменить") + overview) or \
+                "Игра окончена" in line or "шаров нет" in line:
             print("Orca: %s" % line.split("'{")[0].rstrip("'"), flush=True)
+    check_place_said_once(spoken)
     # A notice is the news alone, not introduced by its role's name.
     for line in spoken:
         if line.lower().startswith(("notification", "уведомление")):
             fail("Orca introduced a notice with its role: %r" % line)
     check_one_cell_per_move(log_file)
+
+
+def check_place_said_once(spoken):
+    """From the winners' table's OK to the next key, nothing says the place (or that there is none)
+    again: the table has read it in its row, the message box that there is none."""
+    i = 0
+    while True:
+        i = next((n for n in range(i, len(spoken)) if spoken[n].startswith("Таблица победителей")), None)
+        if i is None:
+            return
+        i += 1
+        while i < len(spoken) and spoken[i].startswith(("OK", "return")):
+            i += 1
+        while i < len(spoken) and not spoken[i].startswith("space"):
+            if "Ваше место" in spoken[i] or "Вы не попали" in spoken[i]:
+                fail("the place is said again after the table's rows: %r" % spoken[i].split("'")[0])
+            i += 1
 
 
 def check_one_cell_per_move(log_file):
@@ -624,20 +654,20 @@ def finish_by_menu(app, board, selected, cursor, name_keys=("O", "r", "c", "a", 
         place = "Вы не попали в таблицу победителей."
     focus_in("Таблица победителей", "push button", "OK", "the winners' table")
     key("Return")
-    place_then_board(cursor, board, selected, place)
+    back_on_the_board(cursor, board, selected)
     key("space")
     text = next_notice(5, "answer to a press on the finished board")
     if text != "Игра окончена. Счёт: %d. %s" % (score, place):
         fail("a press on the finished board is answered with %r" % text)
 
 
-def place_then_board(cursor, board, selected, place):
-    """The table closed: the place is told as it closes, then the board has the focus again."""
-    expect_focus(cursor, board, selected, back=True, heard=False)
-    text = next_notice(5, "notice of the place")
-    if text != place:
-        fail("the place is told as %r, not %r" % (text, place))
-    say(table.getChildAtIndex(cursor).name)
+def back_on_the_board(cursor, board, selected):
+    """The table closed: the board has the focus again, and nothing repeats the place the table (or
+    the message box) has just read out."""
+    expect_focus(cursor, board, selected, back=True)
+    pump(1)
+    if notices_waiting():
+        fail("the table closed, and the board tells %r" % notices_waiting())
 
 
 def end_told_first(end):
@@ -708,27 +738,178 @@ def part_game(app, frame):
     focus_in("Введите имя игрока", "text", "Имя игрока", "the name dialog")
     key("O", "r", "c", "a", "Return")
 
-    # The winners' table: the new entry's place is told, its OK has the focus; Return closes it.
+    # The winners' table: the new entry's place is told in its row, the empty places as one run; its
+    # OK has the focus; Return closes it.
     first = "Место 1: Orca, %d, ваше место" % score_of(app)
-    table_dialog = focus_in("Таблица победителей", "push button", "OK", "the winners' table",
-                            reads=(first, "Место 2: Neg, -5", "Место 15: пусто"))
-    if table_dialog.description != "Ваше место: 1.":
-        fail("the table does not tell the new entry's place: %r" % table_dialog.description)
+    rows = [first, "Место 2: Neg, -5", "Места 3–15: пусто"]
+    table_dialog = focus_in("Таблица победителей", "push button", "OK", "the winners' table", reads=rows)
+    if table_dialog.description:
+        fail("the table tells the place a second time: %r" % table_dialog.description)
     labels = [l.name for l in all_of(table_dialog, "label")]
-    if first not in labels:
-        fail("the new entry does not read as the player's: %s" % labels[:6])
-    # One label per row: the place's, which reads the whole row.
-    if len(labels) != 15 or not all(l.startswith("Место %d: " % (k + 1)) for k, l in enumerate(labels)):
+    # One label per row, the place's, which reads the whole row; one for the run of empty places.
+    if labels != rows:
         fail("the table reads as %d labels: %s" % (len(labels), labels[:4]))
     key("Return")
-    # Back on the board: the place is told, the cursor's cell has the focus again, and the record is
-    # the score.
-    place_then_board(cursor, board, -1, "Ваше место: 1.")
+    # Back on the board: the cursor's cell has the focus again, the place is not told again, and the
+    # record is the score.
+    back_on_the_board(cursor, board, -1)
     if find(app, "dialog") is not None:
         fail("a dialog is still open after the table's OK")
     record = [l.name for l in all_of(frame, "label") if l.name.startswith("Победитель: ")]
     if record != ["Победитель: %d" % score]:
         fail("the record reads %s after a game of %d" % (record, score))
+
+
+def line_told(board, head, number, line):
+    """What the row or the column key tells of the cells `line`: runs of one kind joined."""
+    runs, i = [], 0
+    while i < len(line):
+        value, n = board[line[i]], 1
+        while i + n < len(line) and board[line[i + n]] == value:
+            n += 1
+        kind = "пусто" if value == 0 else COLOURS[value - 1]
+        runs.append(kind if n == 1 else "%s %d" % (kind, n))
+        i += n
+    return "%s %d: %s." % (head, number, ", ".join(runs))
+
+
+def board_told(board):
+    """What the whole-board key tells: every ball by colour, then the empty cells."""
+    parts = []
+    for c in range(1, 8):
+        cells = [k for k in range(81) if board[k] == c]
+        if cells:
+            head = (COLOURS if len(cells) == 1 else MANY)[c - 1].capitalize()
+            parts.append("%s: %s." % (head, "; ".join("ряд %d, столбец %d" % (k // 9 + 1, k % 9 + 1) for k in cells)))
+    parts.append("Пусто: %d." % board.count(0))
+    return " ".join(parts)
+
+
+BOARD_TOLD = re.compile(r"(\w+): ((?:ряд \d, столбец \d(?:; )?)+)\.")
+
+
+def board_from_notice(text):
+    """The board as the whole-board key told it, read back from its words alone."""
+    board = [0] * 81
+    heads = [c.capitalize() for c in COLOURS] + [c.capitalize() for c in MANY]
+    for head, places in BOARD_TOLD.findall(text):
+        if head not in heads:
+            fail("the board is told with a heading %r: %r" % (head, text))
+        for r, c in re.findall(r"ряд (\d), столбец (\d)", places):
+            board[(int(r) - 1) * 9 + int(c) - 1] = heads.index(head) % 7 + 1
+    empty = re.search(r"Пусто: (\d+)\.$", text)
+    if empty is None or int(empty.group(1)) != board.count(0):
+        fail("the board's empty cells are told wrong: %r" % text)
+    return board
+
+
+def score_told(app):
+    told = "Счёт: %d." % score_of(app)
+    return told if previews_hidden[0] else told + " Следующие: %s." % next_of(app)
+
+
+def overview_key(which, russian=False):
+    key(OVERVIEW_KEYS[which][russian])
+
+
+def overview_heard(app, board, selected, cursor):
+    """Each overview key once, as a player would try them: what each letter tells (by the Latin key and
+    by the Russian letter), and where each digit takes the cursor. Returns the cursor."""
+    at = cursor if cursor >= 0 else (selected if selected >= 0 else 40)
+    wanted = {"row": line_told(board, "Ряд", at // 9 + 1, [at // 9 * 9 + c for c in range(9)]),
+              "column": line_told(board, "Столбец", at % 9 + 1, [r * 9 + at % 9 for r in range(9)]),
+              "board": board_told(board), "score": score_told(app)}
+    for which, russian in (("row", False), ("column", True), ("board", False), ("score", True),
+                           ("row", True), ("board", True)):
+        overview_key(which, russian)
+        text = next_notice(5, "answer to the %s key" % which)
+        if text != wanted[which]:
+            fail("the %s key tells %r, not %r" % (which, text, wanted[which]))
+    for digit in (1, 2, 3, 4, 5, 6, 7, 0):
+        start = 0 if cursor < 0 else cursor + 1
+        target = next((k % 81 for k in range(start, start + 81) if board[k % 81] == digit), -1)
+        key(str(digit))
+        if target < 0:
+            want = "Пустых клеток нет." if digit == 0 else "%s шаров нет." % NONE_OF[digit - 1].capitalize()
+            text = next_notice(5, "answer to %d with none on the board" % digit)
+            if text != want:
+                fail("%d with none on the board tells %r" % (digit, text))
+        elif target == cursor:
+            text = next_notice(5, "answer to %d with the only one under the cursor" % digit)
+            if text != table.getChildAtIndex(cursor).name:
+                fail("%d on the only one tells %r" % (digit, text))
+        else:
+            expect_focus(target, board, selected)
+            cursor = target
+    if notices_waiting():
+        fail("a digit moved the cursor and told %r as well" % notices_waiting())
+    if read_board()[:2] != (board, selected):
+        fail("an overview key changed the board or the selection")
+    return cursor
+
+
+def learn_board(app):
+    """The board as a player who cannot see it learns it: one key, checked against the tree."""
+    overview_key("board")
+    text = next_notice(5, "answer to the whole-board key")
+    told = board_from_notice(text)
+    tree, selected, _ = read_board()
+    if told != tree:
+        fail("the whole-board key tells %s, the tree shows %s" % (told, tree))
+    return told, selected
+
+
+def to_ball_by_digits(board, selected, cursor, f):
+    """The cursor to the ball at f by its colour's digit, in as few presses as reading order needs."""
+    keys = 0
+    while cursor != f:
+        start = 0 if cursor < 0 else cursor + 1
+        cursor = next(k % 81 for k in range(start, start + 81) if board[k % 81] == board[f])
+        key(str(board[f]))
+        expect_focus(cursor, board, selected, heard=cursor == f)
+        keys += 1
+        if keys > 81:
+            fail("the digit %d never reached cell %d" % (board[f], f))
+    return cursor, keys
+
+
+def part_overview(app, frame):
+    """A whole game by a player who learns the board only from the overview keys: the whole board in
+    one key before each move, the ball reached by its colour's digit, the target by the arrows."""
+    check_start_focus(frame)
+    board, selected = learn_board(app)
+    cursor = overview_heard(app, board, selected, -1)
+    moves, total_keys, removals = 0, 0, 0
+    started = time.monotonic()
+    while board.count(0) > 0:
+        if moves >= 200:
+            fail("the board did not fill in %d moves" % moves)
+        if moves:
+            board, selected = learn_board(app)
+            total_keys += 1
+        _, f, t = choose_move(board, cursor)
+        cursor, n = to_ball_by_digits(board, selected, cursor, f)
+        total_keys += n
+        board, selected, cursor, keys, removed = play_move(app, board, selected, cursor, (0, f, t))
+        moves += 1
+        total_keys += keys
+        removals += removed
+        if moves % 10 == 0 and board.count(0) > 0:
+            overview_key("score", russian=moves % 20 == 0)
+            text = next_notice(5, "answer to the score key")
+            if text != score_told(app):
+                fail("the score key tells %r, not %r" % (text, score_told(app)))
+    print("a whole game by the overview keys: %d moves, %d keys, %d removals, score %d, %.1f s; "
+          "the whole board learned in one key before each move" %
+          (moves, total_keys, removals, score_of(app), time.monotonic() - started), flush=True)
+    if not last_notice[0].endswith("Игра окончена. Счёт: %d." % score_of(app)):
+        fail("the full board's move is told as %r" % last_notice[0])
+    focus_in("Введите имя игрока", "text", "Имя игрока", "the name dialog")
+    key("O", "r", "c", "a", "Return")
+    focus_in("Таблица победителей", "push button", "OK", "the winners' table",
+             reads=("Место 1: Orca, %d, ваше место" % score_of(app), "Место 2: Neg, -5", "Места 3–15: пусто"))
+    key("Return")
+    back_on_the_board(cursor, board, -1)
 
 
 def menu(opener, item):
@@ -769,6 +950,7 @@ def part_short(app, frame):
         cursor += 9 if k == "Down" else -9
         key(k)
         expect_focus(cursor, board, selected)
+    cursor = overview_heard(app, board, selected, cursor)
     finish_by_menu(app, board, selected, cursor)
     pump(1)
 
@@ -847,7 +1029,7 @@ def part_dialogs(app, frame):
     if table_dialog.description:
         fail("a table with no place tells one: %r" % table_dialog.description)
     key("Return")
-    place_then_board(cursor, board, -1, "Вы не попали в таблицу победителей.")
+    back_on_the_board(cursor, board, -1)
 
 
 if PART == "orca":
@@ -870,7 +1052,7 @@ if table is None or status is None:
 subprocess.run(["xdotool", "windowfocus", "--sync", WIN], check=True, timeout=10)
 pump(0.5)
 events.clear()
-{"game": part_game, "dialogs": part_dialogs, "short": part_short}[PART](app, frame)
+{"game": part_game, "dialogs": part_dialogs, "short": part_short, "overview": part_overview}[PART](app, frame)
 # "Выход": the program saves and ends. Behind Orca the window's close box is used instead: Qt 6.4
 # keeps each key it has handed to the accessibility bus until the answer comes, and the key that
 # ends the program would be left unanswered (a leak at exit, nothing a player notices).

@@ -41,6 +41,7 @@ move() {
   board_pick_move || { fail_soft "no move on the board"; return 1; }
   board_click "$board_from"
   moved_at=$(stat -c %s "$rec")
+  moved_ms=$(date +%s%3N)
   board_click "$board_to"
   last_to=$board_to
 }
@@ -71,23 +72,32 @@ await pulse_heard_since "$rec" "$moved_at" && echo "   the first move after it i
   fail_soft "the first move after sound was turned on: nothing heard"
 
 echo "-- «Звук» unchecked while the move's s3 plays"
-# By its keys at once after the move's press: Alt+П opens «Параметры», З is «Звук».
-board_read
+# By its keys at once after the move's press: Alt+П opens «Параметры», З is «Звук». A loaded machine
+# may send them only once s3 is nearly over, which proves nothing: then sound goes on again and the
+# move is tried anew.
 quiet_now() { ! pulse_heard_since "$rec" $(( $(stat -c %s "$rec") - 100 * bytes_per_ms )); }
-await quiet_now || fail_soft "the monitor never falls silent"
-move
-timeout 5 xdotool key --delay 0 alt+g "$(menu_key Звук)" || fail_soft "the keys of «Звук» could not be sent"
-toggled_at=$(stat -c %s "$rec")
-await popup_gone "$board_pid" || fail_soft "the menu «Параметры» stays open"
-s3_ms=182
-into=$(( (toggled_at - moved_at) / bytes_per_ms ))
-echo "   «Звук» chosen about $into ms after the press"
-[ "$into" -lt "$s3_ms" ] || fail_soft "«Звук» came $into ms after the press, after s3 ($s3_ms ms) had ended: nothing proven"
+recorded_past() { [ "$(stat -c %s "$rec")" -ge "$1" ]; }
+s3_ms=182 into=""
+for try in 1 2 3 4 5; do
+  await quiet_now || fail_soft "the monitor never falls silent"
+  move || break
+  timeout 5 xdotool key --delay 0 alt+g "$(menu_key Звук)" || fail_soft "the keys of «Звук» could not be sent"
+  into=$(( $(date +%s%3N) - moved_ms ))
+  await popup_gone "$board_pid" || fail_soft "the menu «Параметры» stays open"
+  echo "   try $try: «Звук» chosen $into ms after the press"
+  [ "$into" -ge $((s3_ms - 40)) ] || break
+  sound_item
+  await has_input || fail_soft "no stream once sound is on again"
+  into=""
+done
+[ -n "$into" ] || fail_soft "«Звук» never came while s3 played: nothing proven"
 await no_input || fail_soft "the stream stays once sound is off and s3 has played out"
 await no_client || fail_soft "the connection stays once sound is off and s3 has played out"
 gone_at=$(stat -c %s "$rec")
 echo "   no stream and no connection $(( (gone_at - moved_at) / bytes_per_ms )) ms after the press"
-python3 "$here/../support/sound_check.py" expect "$rec" "$moved_at" "$gone_at" "$sounds" s3 | sed 's/^/   /'
+# What was played before the stream went is in the recording once it has run on a while.
+await recorded_past $((gone_at + 300 * bytes_per_ms)) || fail_soft "the monitor stopped recording"
+python3 "$here/../support/sound_check.py" expect "$rec" "$moved_at" end "$sounds" s3 | sed 's/^/   /'
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail_soft "s3 was not heard whole once sound was turned off under it"
 move
 board_read

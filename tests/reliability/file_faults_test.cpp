@@ -238,8 +238,9 @@ TEST_F(live_holder, the_game_goes_on_and_the_entry_lands_once_the_lock_is_free) 
   f.game_menu_Click(game_item::finish);
   EXPECT_EQ(notice, QStringLiteral("Запись ещё не сохранена: таблицу держит другая игра. "
                                    "Она будет сохранена, как только таблица освободится."));
-  EXPECT_EQ(description, QStringLiteral("Ваше место: 1. ") + notice);
-  EXPECT_EQ(description_after, QStringLiteral("Ваше место: 1."));
+  // The place itself is read in its row; the description says only what waits.
+  EXPECT_EQ(description, notice);
+  EXPECT_EQ(description_after, QString());
   expect_entry_first(tbl, QStringLiteral("Ждал"), 1000);
   EXPECT_EQ(f.state().record(), 1000) << "the record follows the entry that landed";
   ::testing::internal::CaptureStderr();

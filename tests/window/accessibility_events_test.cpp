@@ -116,18 +116,28 @@ TEST_F(accessibility_events, a_turn_is_told_once_after_its_removal_has_vanished)
   EXPECT_FALSE(told[0].turn_going) << "told while the removal was still vanishing";
 }
 
-TEST_F(accessibility_events, the_end_is_told_before_the_dialogs_and_the_place_after_them) {
+TEST_F(accessibility_events, the_end_is_told_before_the_dialogs_and_the_place_once_in_the_table) {
   zanbo_form& f = open();
   st().score = 7;
+  QString place_read, table_description = QStringLiteral("?");
   modal_script answers({
       [&](QWidget* name_box) { QTest::keyClick(name_box->findChild<QLineEdit*>(), Qt::Key_Return); },
-      [&](QWidget* table) { QTest::keyClick(table, Qt::Key_Return); },
+      [&](QWidget* table) {
+        place_read = table->findChild<QLabel*>(QStringLiteral("number_label_0"))->accessibleName();
+        table_description = table->accessibleDescription();
+        QTest::keyClick(table, Qt::Key_Return);
+      },
   });
   f.game_action(game_item::finish)->trigger();
   const std::vector<heard> told = notices();
-  ASSERT_EQ(texts(told), (std::vector<QString>{QStringLiteral("Игра окончена. Счёт: 7."),
-                                               QStringLiteral("Ваше место: 1.")}));
-  EXPECT_FALSE(told[0].dialog_open || told[1].dialog_open) << "a notice told under the game end's dialogs";
+  // The table reads the new place in its row; nothing repeats it as the focus comes back to the board.
+  EXPECT_EQ(place_read, QStringLiteral("Место 1: 7, ваше место"));
+  EXPECT_EQ(table_description, QString());
+  ASSERT_EQ(texts(told), std::vector<QString>{QStringLiteral("Игра окончена. Счёт: 7.")});
+  EXPECT_FALSE(told[0].dialog_open) << "a notice told under the game end's dialogs";
+  // A press on the finished board tells the end and the place.
+  press(0);
+  EXPECT_EQ(texts(notices()), std::vector<QString>{QStringLiteral("Игра окончена. Счёт: 7. Ваше место: 1.")});
 }
 
 TEST_F(accessibility_events, undo_with_nothing_to_undo_answers_and_changes_no_text) {

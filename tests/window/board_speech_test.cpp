@@ -8,6 +8,7 @@
 #include "rules/headless_screen.h"
 #include "tests/rules/fakes.h"
 #include "window/form/board_speech.h"
+#include "window/form/cell_names.h"
 
 namespace zanbo::testing {
 namespace {
@@ -174,14 +175,18 @@ TEST_F(board_speech_test, undo_new_game_and_the_end) {
                              "3: синий; ряд 1, столбец 4: фиолетовый; ряд 1, столбец 5: голубой. Счёт: 0. "
                              "Следующие: коричневый, жёлтый, красный."}));
   scr.notices.clear();
-  // The end first, the place once the game end has found it, and both again at a press.
+  // The end first; the place, which the game end's table reads out, is told only at a press on the
+  // finished board, with the end.
   st.score = 12;
   g.fingame();
   EXPECT_EQ(scr.notices, std::vector<std::string>{"Игра окончена. Счёт: 12."});
-  EXPECT_EQ(speech.game_end_done(0), QStringLiteral("Ваше место: 1."));
+  speech.game_end_done(0);
   press(5);
   EXPECT_EQ(scr.notices.back(), "Игра окончена. Счёт: 12. Ваше место: 1.");
-  EXPECT_EQ(speech.game_end_done(-1), QStringLiteral("Вы не попали в таблицу победителей."));
+  speech.game_end_done(-1);
+  press(5);
+  EXPECT_EQ(scr.notices.back(), "Игра окончена. Счёт: 12. Вы не попали в таблицу победителей.");
+  EXPECT_EQ(scr.notices.size(), 3u);
 }
 
 TEST(board_speech, counts_take_the_russian_form_of_their_noun) {
@@ -189,7 +194,7 @@ TEST(board_speech, counts_take_the_russian_form_of_their_noun) {
                                                {5, "5 шаров"},  {11, "11 шаров"}, {14, "14 шаров"},
                                                {21, "21 шар"},  {22, "22 шара"},  {33, "33 шара"},
                                                {111, "111 шаров"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(count_text(n, "шар", "шара", "шаров"), QString::fromUtf8(text));
+  for (const auto& [n, text] : cases) EXPECT_EQ(count_text(n, texts::balls_noun), QString::fromUtf8(text));
 }
 
 }  // namespace

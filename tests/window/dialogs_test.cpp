@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "window/game_end/pending_entry.h"
 #include "records/winners_store.h"
 #include "window/game_end/table_form.h"
+#include "window/game_end/table_reading.h"
 #include "records/table_format.h"
 #include "rules/headless_screen.h"
 #include "tests/support/game_setup.h"
@@ -140,6 +143,36 @@ TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
   EXPECT_EQ(store.new_entry(), -1);
   EXPECT_EQ(g.record(), 0);
   EXPECT_TRUE(scr.record_texts.empty());
+}
+
+// A style that gives dialogs' standard buttons their icons (as the desktop's does under X; the
+// offscreen one gives none), for the test's run.
+class buttons_with_icons final : public QProxyStyle {
+ public:
+  buttons_with_icons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+TEST_F(game_end, the_message_box_ok_is_plain_text_as_every_other_ok) {
+  const QString style = QApplication::style()->name();
+  QApplication::setStyle(new buttons_with_icons);
+  st.score = 0;
+  bool plain = false;
+  modal_script script({
+      [&](QWidget* w) {
+        plain = qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->icon().isNull();
+        press(w, Qt::Key_Return);
+      },
+      [](QWidget* w) { press(w, Qt::Key_Return); },
+  });
+  finish();
+  QApplication::setStyle(QStyleFactory::create(style));
+  EXPECT_EQ(script.seen(), 2);
+  EXPECT_TRUE(plain) << "OK shows the style's icon";
 }
 
 TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
@@ -304,7 +337,8 @@ TEST(Dialogs, CentredOverTheOwner) {
   EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 2);
 }
 
-// A screen reader reads each row of the table from its place label, the new place in words.
+// A screen reader reads each row of the table from its place label, the new place in words, and a run
+// of places nobody has taken as one.
 TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
   winners_list winners{};
   for (auto& w : winners) w.name = QString(20, u' ');
@@ -314,28 +348,61 @@ TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
   EXPECT_EQ(label(&placed, "number_label", 0)->accessibleName(), QStringLiteral("Место 1: Ann, 12"));
   EXPECT_EQ(label(&placed, "number_label", 1)->accessibleName(),
             QStringLiteral("Место 2: Иван Петров, -3, ваше место"));
-  // A place nobody has taken is read as empty; a name with no points, or this game's own blank entry
-  // of 0, is a place taken.
-  winners[2] = {QStringLiteral("Bob") + QString(17, u' '), 0};
-  table_form with_zeros(nullptr, winners, 3);
-  EXPECT_EQ(label(&with_zeros, "number_label", 2)->accessibleName(), QStringLiteral("Место 3: Bob, 0"));
-  EXPECT_EQ(label(&with_zeros, "number_label", 3)->accessibleName(), QStringLiteral("Место 4: 0, ваше место"));
-  EXPECT_EQ(label(&placed, "number_label", 14)->accessibleName(), QStringLiteral("Место 15: пусто"));
-  EXPECT_EQ(placed.accessibleDescription(), QStringLiteral("Ваше место: 2."));
-  // The name and score labels are not in the tree: fifteen row labels and the OK button.
+  EXPECT_EQ(label(&placed, "number_label", 2)->accessibleName(), QStringLiteral("Места 3–15: пусто"));
+  EXPECT_EQ(placed.accessibleDescription(), QString()) << "the place read twice";
+  // What the table shows stays as it is: every place's number, name and score.
+  for (int k = 0; k < 15; ++k) EXPECT_EQ(label(&placed, "number_label", k)->text(), QString::number(k + 1)) << k;
+  EXPECT_EQ(label(&placed, "score_label", 14)->text(), QStringLiteral(" 0"));
+  // The name and score labels are not in the tree, nor the places read with the run before them: two
+  // rows, the run, and the OK button.
   QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&placed);
-  ASSERT_EQ(dialog->childCount(), 16);
-  for (int k = 0; k < 15; ++k) {
+  ASSERT_EQ(dialog->childCount(), 4);
+  for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(dialog->child(k)->text(QAccessible::Name), label(&placed, "number_label", k)->accessibleName()) << k;
     EXPECT_EQ(dialog->indexOfChild(dialog->child(k)), k);
   }
-  EXPECT_EQ(dialog->child(15)->role(), QAccessible::Button);
+  EXPECT_EQ(dialog->child(3)->role(), QAccessible::Button);
   table_form from_menu(nullptr, winners, -1);
   EXPECT_EQ(from_menu.accessibleDescription(), QString());
   EXPECT_EQ(label(&from_menu, "number_label", 1)->accessibleName(), QStringLiteral("Место 2: Иван Петров, -3"));
 
   playername_form names(nullptr);
   EXPECT_EQ(names.findChild<QLineEdit*>()->accessibleName(), QStringLiteral("Имя игрока"));
+}
+
+TEST(table_reading, runs_of_empty_places_are_read_as_one) {
+  // Each case: the places taken (by index, 'x' a name with points, '0' a name with none, '.' nobody),
+  // the new entry, and what each place's label says ("" for a place read with the run before it).
+  const struct {
+    const char* places;
+    int16 new_entry;
+    std::vector<std::string> read;
+  } cases[] = {
+      {"xx.............", -1, {"Место 1: A, 5", "Место 2: A, 5", "Места 3–15: пусто"}},
+      {"...............", -1, {"Места 1–15: пусто"}},
+      {"..............x", -1, {"Места 1–14: пусто", "Место 15: A, 5"}},
+      {"x.x.0..........", -1, {"Место 1: A, 5", "Место 2: пусто", "Место 3: A, 5", "Место 4: пусто",
+                               "Место 5: A, 0", "Места 6–15: пусто"}},
+      // This game's own blank entry of 0 is a place taken and splits the run.
+      {"x..............", 3, {"Место 1: A, 5", "Места 2–3: пусто", "Место 4: 0, ваше место",
+                              "Места 5–15: пусто"}},
+      {"xxxxxxxxxxxxxx.", 0, {"Место 1: A, 5, ваше место", "Место 2: A, 5", "Место 3: A, 5", "Место 4: A, 5",
+                              "Место 5: A, 5", "Место 6: A, 5", "Место 7: A, 5", "Место 8: A, 5", "Место 9: A, 5",
+                              "Место 10: A, 5", "Место 11: A, 5", "Место 12: A, 5", "Место 13: A, 5",
+                              "Место 14: A, 5", "Место 15: пусто"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.places);
+    winners_list winners{};
+    for (int k = 0; k < 15; ++k) {
+      const char p = c.places[k];
+      winners[k] = {p == '.' ? QString(20, u' ') : QStringLiteral("A") + QString(19, u' '), int16(p == 'x' ? 5 : 0)};
+    }
+    std::vector<std::string> read;
+    for (const QString& t : places_read_aloud(winners, c.new_entry))
+      if (!t.isEmpty()) read.push_back(t.toStdString());
+    EXPECT_EQ(read, c.read);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,12 @@ class form_fixture : public ::testing::Test {
   const game& g() { return form_->state(); }
   game_state& st() { return game_setup::of(game_setup::game_of(*form_)); }  // where a test lays out its position
   QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  // The settings the next window reads at its start.
+  void write_settings(const QByteArray& bytes) {
+    QFile ini(path("winzanbo.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(ini.write(bytes), bytes.size());
+  }
 
   // Lays out a board from a 81-character picture: '.' empty, '1'..'7' a colour.
   void set_board(const std::string& rows) {

@@ -83,10 +83,7 @@ TEST_F(form_test, exit_writes_the_settings_and_leaves_an_unchanged_table_alone) 
 }
 
 TEST_F(form_test, settings_that_hide_the_previews_hide_them_from_the_start) {
-  QFile ini(path("winzanbo.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[Main]\r\nSound = No\r\nNext = No\r\n");
-  ini.close();
+  write_settings("[Main]\r\nSound = No\r\nNext = No\r\n");
   zanbo_form& f = open_form();
   EXPECT_FALSE(f.label("label1")->isVisible());
   for (int i = 0; i < next_count; ++i) {
@@ -135,10 +132,7 @@ TEST_F(form_test, stored_positions_open_as_read_while_the_menu_bar_is_within_rea
   };
   for (const position_case& c : cases) {
     SCOPED_TRACE(c.rows.toStdString());
-    QFile ini(path("winzanbo.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(QByteArray("[Main]\r\n") + c.rows);
-    ini.close();
+    write_settings(QByteArray("[Main]\r\n") + c.rows);
     zanbo_form& f = open_form();
     EXPECT_EQ(f.position_twips(), c.written);
     const QRect titles(f.menuBar()->mapToGlobal(QPoint(0, 0)), QSize(width, menu_bar));
@@ -157,10 +151,7 @@ TEST_F(form_test, stored_positions_open_as_read_while_the_menu_bar_is_within_rea
 // A window moved along one axis only (by the player, or by a window manager as it maps it) keeps the
 // other coordinate as read.
 TEST_F(form_test, a_move_along_one_axis_writes_the_other_coordinate_as_read) {
-  QFile ini(path("winzanbo.ini"));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1507\r\n");
-  ini.close();
+  write_settings("[Main]\r\nSound = Yes\r\nNext = Yes\r\nStartX = 3007\r\nStartY = 1507\r\n");
   zanbo_form& f = open_form();
   f.move(300, f.pos().y());
   ASSERT_EQ(f.windowHandle()->framePosition(), QPoint(300, 100));

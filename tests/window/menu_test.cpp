@@ -144,9 +144,9 @@ TEST_F(menu_test, finish_with_a_place_takes_the_name_and_raises_the_record) {
 TEST_F(menu_test, the_table_from_the_menu_shows_this_games_entry_until_a_new_game) {
   zanbo_form& f = open_form();
   st().score = 9;
-  std::vector<QString> description;
+  std::vector<QString> first_place;  // as a screen reader reads it, the red in words
   auto table_read = [&](QWidget* table) {
-    description.push_back(table->accessibleDescription());
+    first_place.push_back(table->findChild<QLabel*>(QStringLiteral("number_label_0"))->accessibleName());
     QTest::keyClick(table, Qt::Key_Escape);
   };
   modal_script answers({[](QWidget* names) { QTest::keyClick(names, Qt::Key_Return); }, table_read, table_read,
@@ -155,8 +155,8 @@ TEST_F(menu_test, the_table_from_the_menu_shows_this_games_entry_until_a_new_gam
   f.param_action(param_item::winners_table)->trigger();
   f.game_action(game_item::new_game)->trigger();
   f.param_action(param_item::winners_table)->trigger();
-  EXPECT_EQ(description, (std::vector<QString>{QStringLiteral("Ваше место: 1."), QStringLiteral("Ваше место: 1."),
-                                               QString()}));
+  EXPECT_EQ(first_place, (std::vector<QString>{QStringLiteral("Место 1: 9, ваше место"),
+                                               QStringLiteral("Место 1: 9, ваше место"), QStringLiteral("Место 1: 9")}));
 }
 
 TEST_F(menu_test, winners_table_and_about_box_open_modally_and_close) {

@@ -102,10 +102,7 @@ TEST_F(session_end_test, a_signal_writes_a_partly_visible_place_as_read) {
   for (const session_signal& s : session_signals) {
     SCOPED_TRACE(s.name);
     form_.reset();
-    QFile ini(path("winzanbo.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(settings);
-    ini.close();
+    write_settings(settings);
     zanbo_form& f = open_form();
     unloaded_ = false;
     QObject::connect(&f, &zanbo_form::unloaded, [this] { unloaded_ = true; });

@@ -3,8 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "texts/speech_texts.h"
 #include "window/form/board_speech.h"
 #include "window/form/board_widget.h"
+#include "window/form/cell_names.h"
+#include "window/form/overview_keys.h"
 #include "window/form/picture_cell.h"
 
 namespace zanbo {
@@ -14,7 +17,7 @@ namespace {
 class board_table_accessible final : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit board_table_accessible(board_widget* b)
-      : QAccessibleWidget(b, QAccessible::Grouping, QStringLiteral("Поле")) {}
+      : QAccessibleWidget(b, QAccessible::Grouping, QString::fromUtf8(texts::board_name)) {}
 
   board_widget* board() const { return static_cast<board_widget*>(widget()); }
 
@@ -24,7 +27,8 @@ class board_table_accessible final : public QAccessibleWidget, public QAccessibl
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description)
-      return count_text(side, "ряд", "ряда", "рядов") + QStringLiteral(", ") + count_text(side, "столбец", "столбца", "столбцов");
+      return count_text(side, texts::rows_noun) + QStringLiteral(", ") + count_text(side, texts::columns_noun) +
+             QStringLiteral(". ") + overview_keys_description();
     return QAccessibleWidget::text(t);
   }
   QRect rect() const override {
@@ -60,9 +64,9 @@ class board_table_accessible final : public QAccessibleWidget, public QAccessibl
     return {};
   }
   QString columnDescription(int column) const override {
-    return QStringLiteral("столбец %1").arg(column + 1);
+    return QString::fromUtf8(texts::column_name).arg(column + 1);
   }
-  QString rowDescription(int row) const override { return QStringLiteral("ряд %1").arg(row + 1); }
+  QString rowDescription(int row) const override { return QString::fromUtf8(texts::row_name).arg(row + 1); }
   int columnCount() const override { return side; }
   int rowCount() const override { return side; }
   int selectedColumnCount() const override { return 0; }
@@ -135,7 +139,8 @@ QAccessibleInterface* board_factory(const QString& class_name, QObject* object) 
   if (class_name == QLatin1String("zanbo::board_status"))
     return new board_status_accessible(static_cast<board_status*>(object));
   if (class_name == QLatin1String("zanbo::notice_bar"))
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar, QStringLiteral("Ход"));
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar,
+                                 QString::fromUtf8(texts::notice_bar_name));
   return nullptr;
 }
 

@@ -8,15 +8,21 @@
 
 namespace zanbo {
 
+int board_cursor::start_cell() const { return game_.selected() >= 0 ? game_.selected() : cells / 2; }
+
 void board_cursor::move(int d_column, int d_row) {
   if (cell_ < 0) {
-    cell_ = game_.selected() >= 0 ? game_.selected() : cells / 2;
-  } else {
-    controls_.field[cell_]->set_cursor_shown(false);
-    const int c = std::clamp(column_of(cell_) + d_column, 0, side - 1);
-    const int r = std::clamp(row_of(cell_) + d_row, 0, side - 1);
-    cell_ = r * side + c;
+    move_to(start_cell());
+    return;
   }
+  const int c = std::clamp(column_of(cell_) + d_column, 0, side - 1);
+  const int r = std::clamp(row_of(cell_) + d_row, 0, side - 1);
+  move_to(r * side + c);
+}
+
+void board_cursor::move_to(int cell) {
+  if (cell_ >= 0) controls_.field[cell_]->set_cursor_shown(false);
+  cell_ = cell;
   controls_.field[cell_]->set_cursor_shown(true);
   controls_.board->setFocus(Qt::OtherFocusReason);
   controls_.board->cursor_moved(cell_);

@@ -17,10 +17,14 @@ class board_cursor {
   board_cursor(const main_controls& controls, const game& g) : controls_(controls), game_(g) {}
 
   int cell() const { return cell_; }  // -1 while hidden
+  // Where the cursor shows first: on the selected ball, else in the centre.
+  int start_cell() const;
 
   // Shows the cursor where the player most likely starts (the selected ball, else the centre) or
   // moves it by a column and a row, staying on the board.
   void move(int d_column, int d_row);
+  // Shows the cursor on `cell`, or moves it there.
+  void move_to(int cell);
   void hide();
 
   // The cursor's keys: an arrow moves it; Space or Enter without modifiers, with the cursor shown,

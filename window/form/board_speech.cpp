@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <map>
 
-#include "window/form/cell_names.h"
+#include "texts/speech_texts.h"
 #include "texts/window_texts.h"
+#include "window/form/cell_names.h"
 
 namespace zanbo {
 
@@ -13,11 +14,7 @@ namespace {
 
 using happened = what_happened::kind;
 
-QString colours_text(const std::array<cell_value, next_count>& next) {
-  QStringList shown;
-  for (int c : next) shown << (c > 0 ? colour_name(c) : QStringLiteral("пусто"));
-  return shown.join(QStringLiteral(", "));
-}
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The line a cell shares with the centre: 0 across, 1 down, 2 and 3 the diagonals.
 int line_of(int centre, int cell) {
@@ -31,11 +28,11 @@ QString line_place(int line, const std::vector<int>& run) {
   const int first = run.front(), last = run.back();
   switch (line) {
     case 0:
-      return QStringLiteral("ряд %1, столбцы %2–%3").arg(row_of(first) + 1).arg(column_of(first) + 1).arg(column_of(last) + 1);
+      return text(texts::run_across).arg(row_of(first) + 1).arg(column_of(first) + 1).arg(column_of(last) + 1);
     case 1:
-      return QStringLiteral("столбец %1, ряды %2–%3").arg(column_of(first) + 1).arg(row_of(first) + 1).arg(row_of(last) + 1);
+      return text(texts::run_down).arg(column_of(first) + 1).arg(row_of(first) + 1).arg(row_of(last) + 1);
     default:
-      return QStringLiteral("диагональ от ряда %1, столбца %2 до ряда %3, столбца %4")
+      return text(texts::run_diagonal)
           .arg(row_of(first) + 1)
           .arg(column_of(first) + 1)
           .arg(row_of(last) + 1)
@@ -44,17 +41,6 @@ QString line_place(int line, const std::vector<int>& run) {
 }
 
 }  // namespace
-
-QString count_text(int n, const char* one, const char* few, const char* many) {
-  const int last_two = n % 100;
-  const int last = n % 10;
-  const char* noun = many;
-  if (last_two < 11 || last_two > 14) {
-    if (last == 1) noun = one;
-    else if (last >= 2 && last <= 4) noun = few;
-  }
-  return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(noun));
-}
 
 QString runs_place(int centre, const std::vector<int>& removed) {
   std::map<int, std::vector<int>> lines;
@@ -66,7 +52,7 @@ QString runs_place(int centre, const std::vector<int>& removed) {
     std::sort(run.begin(), run.end());
     places << line_place(line, run);
   }
-  return places.join(QStringLiteral(" и "));
+  return places.join(text(texts::and_also));
 }
 
 // The balls of a removal keep their names until their pictures have vanished.
@@ -123,7 +109,7 @@ board_speech::news board_speech::take(const what_happened& w) {
       break;
     case happened::undo_refused:
       // An answer of its own; the turn it may come in is told as it ends.
-      out.notice = QStringLiteral("Отменить нельзя.");
+      out.notice = text(texts::undo_refused);
       break;
     case happened::new_game:
       // A turn cut short by the new game is gone with its balls and its removal.
@@ -139,40 +125,38 @@ board_speech::news board_speech::take(const what_happened& w) {
   return out;
 }
 
-QString board_speech::game_end_done(int place) {
-  end_place_ = place;
-  if (place < 0) return QString::fromUtf8(texts::game_over_text);
-  return QStringLiteral("Ваше место: %1.").arg(place + 1);
+void board_speech::game_end_done(int place) { end_place_ = place; }
+
+QString board_speech::place_text() const {
+  if (end_place_ == -1) return text(texts::game_over_text);
+  return end_place_ >= 0 ? text(texts::your_place).arg(end_place_ + 1) : QString();
 }
 
-QString board_speech::previews_notice() const {
-  return QStringLiteral("Следующие: ") + colours_text(g_.next_balls()) + QLatin1Char('.');
-}
+QString board_speech::previews_notice() const { return previews_sentence(g_.next_balls()); }
 
 QString board_speech::summary() {
   QStringList parts;
-  if (turn_.kind == turn::new_game) parts << QStringLiteral("Новая игра.");
-  if (turn_.kind == turn::undo) parts << QStringLiteral("Ход отменён.");
-  if (turn_.refused) parts << QStringLiteral("Пути нет.");
+  if (turn_.kind == turn::new_game) parts << text(texts::new_game);
+  if (turn_.kind == turn::undo) parts << text(texts::undone);
+  if (turn_.refused) parts << text(texts::no_path);
   if (!turn_.landed.empty() && turn_.kind != turn::undo) {
     QStringList balls;
     // A ball that landed and went with a run is told too, in the colour it had.
-    for (const auto& [k, colour] : turn_.landed) balls << cell_place(k) + QStringLiteral(": ") + colour_name(colour);
-    parts << (turn_.kind == turn::move ? QStringLiteral("Новые шары: ") : QStringLiteral("Шары: ")) +
-                 balls.join(QStringLiteral("; ")) + QLatin1Char('.');
+    for (const auto& [k, colour] : turn_.landed) balls << text(texts::placed).arg(cell_place(k), colour_name(colour));
+    parts << text(turn_.kind == turn::move ? texts::new_balls : texts::balls_of_new_game)
+                 .arg(balls.join(QStringLiteral("; ")));
   }
   if (turn_.removed > 0) {
-    QString removal = QStringLiteral("Убрано ") + count_text(turn_.removed, "шар", "шара", "шаров");
-    if (turn_.points > 0) removal += QStringLiteral(", +") + count_text(turn_.points, "очко", "очка", "очков");
-    parts << removal + QStringLiteral(": ") + turn_.runs.join(QStringLiteral(" и ")) + QLatin1Char('.');
+    QString removal = text(texts::removed).arg(count_text(turn_.removed, texts::balls_noun));
+    if (turn_.points > 0) removal += text(texts::removed_points).arg(count_text(turn_.points, texts::points_noun));
+    parts << text(texts::removed_where).arg(removal, turn_.runs.join(text(texts::and_also)));
   }
-  if (turn_.score) parts << QStringLiteral("Счёт: %1.").arg(g_.score());
+  if (turn_.score) parts << text(texts::score).arg(g_.score());
   // What is told follows what the window shows: no colours while the previews are hidden.
   if (turn_.next && g_.show_next()) parts << previews_notice();
   if (g_.game_over() != 0) {
-    parts << QStringLiteral("Игра окончена. Счёт: %1.").arg(g_.score());
-    if (end_place_ >= 0) parts << QStringLiteral("Ваше место: %1.").arg(end_place_ + 1);
-    if (end_place_ == -1) parts << QString::fromUtf8(texts::game_over_text);
+    parts << text(texts::game_over).arg(g_.score());
+    if (end_place_ >= -1) parts << place_text();
   }
   turn_ = {};
   return parts.join(QLatin1Char(' '));

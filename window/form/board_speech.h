@@ -25,8 +25,10 @@ class board_speech {
     QString notice;            // to be told now; empty for nothing
   };
   news take(const what_happened& w);
-  // The game end has given the ended game `place` in the winners' table (-1: none); what to tell.
-  QString game_end_done(int place);
+  // The game end has given the ended game `place` in the winners' table (-1: none). Nothing is told
+  // then: the table has just read the place out (or the message box that it has none); a press on the
+  // finished board tells it again.
+  void game_end_done(int place);
   // The announced colours, told when the previews are turned on.
   QString previews_notice() const;
 
@@ -34,6 +36,7 @@ class board_speech {
   enum class turn { move, new_game, undo };
 
   QString summary();
+  QString place_text() const;  // the ended game's place, or that it has none; empty until known
   int colour_shown(int cell) const;
 
   // What the rules have told of the turn under way.
@@ -52,9 +55,6 @@ class board_speech {
   heard turn_;
   int end_place_ = -2;  // the ended game's place in the winners' table once known, -1 none
 };
-
-// A Russian count with its noun in the right form: 1 шар, 2 шара, 5 шаров, 11 шаров, 21 шар.
-QString count_text(int n, const char* one, const char* few, const char* many);
 
 // Where the runs of one removal through `centre` stand: "ряд 3, столбцы 2–6", "столбец 4, ряды 1–5",
 // "диагональ от ряда 1, столбца 1 до ряда 5, столбца 5", joined by "и".

@@ -63,7 +63,7 @@ void board_widget::take(const what_happened& w) {
   tell(news.notice);
 }
 
-void board_widget::game_end_done(int place) { tell(speech_.game_end_done(place)); }
+void board_widget::game_end_done(int place) { speech_.game_end_done(place); }
 
 void board_widget::previews_shown() { tell(speech_.previews_notice()); }
 

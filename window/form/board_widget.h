@@ -26,18 +26,19 @@ class board_widget final : public QWidget {
 
   // What the rules told, as they tell it; a turn's notice goes out as the turn ends.
   void take(const what_happened& w);
-  // The game end is over: `place` in the winners' table, -1 for none.
+  // The game end is over: `place` in the winners' table, -1 for none; told at the next press.
   void game_end_done(int place);
   // The previews have just been turned on: their colours are told.
   void previews_shown();
   void cursor_moved(int cell);  // -1: the cursor was hidden
+  // Tells `notice` now, as a turn's news is told; nothing when it is empty.
+  void tell(const QString& notice);
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
 
  private:
   void notify(int cell, int event_type);
-  void tell(const QString& notice);
   void focus_cursor_cell();
 
   std::array<picture_cell*, cells> cells_{};

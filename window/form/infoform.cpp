@@ -6,15 +6,16 @@
 
 #include "common/file_names.h"
 #include "window/toolkit/dialog_font.h"
+#include "window/toolkit/window_decorations.h"
 #include "window/presentation/help_launcher.h"
 #include "texts/window_texts.h"
 #include "window/version.h"
 
 namespace zanbo {
 
-infoform::infoform(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+infoform::infoform(QWidget* owner) : QDialog(owner, fixed_dialog_flags()) {
   setObjectName(QStringLiteral("infoform"));
+  ask_for_title_bar_only(this);
   setWindowTitle(QString::fromUtf8(texts::about_caption));
   setFixedSize(304, 168);
   // Modal for the main window only: the help window opened with "Справка" has no owner, so it

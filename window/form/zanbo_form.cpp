@@ -194,10 +194,10 @@ void zanbo_form::follow_record(int16 record) {
   if (record != game_.record()) game_.set_record(record);
 }
 
-// ---- keyboard cursor ----
+// ---- keyboard cursor and overview ----
 
 void zanbo_form::keyPressEvent(QKeyEvent* event) {
-  if (cursor_.take_key(*event, [this](int cell) { field_MouseDown(cell); })) {
+  if (overview_.take_key(*event) || cursor_.take_key(*event, [this](int cell) { field_MouseDown(cell); })) {
     event->accept();
     return;
   }

@@ -11,6 +11,7 @@
 #include "window/form/board_cursor.h"
 #include "window/form/main_controls.h"
 #include "window/form/main_menus.h"
+#include "window/form/overview_keys.h"
 #include "window/form/sleeping_timer.h"
 
 class QAction;
@@ -108,6 +109,7 @@ class zanbo_form final : public QMainWindow, public ::zanbo::screen {
   main_controls controls_;
   main_menus menus_;
   board_cursor cursor_{controls_, game_};
+  overview_keys overview_{controls_, game_, cursor_};
 
   bool unloaded_ = false;
   bool game_end_due_ = false;  // the rules have ended the game; its dialogs run once they have returned

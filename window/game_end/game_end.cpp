@@ -1,12 +1,15 @@
 #include "window/game_end/game_end.h"
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include "window/game_end/pending_entry.h"
 #include "window/game_end/playername_form.h"
 #include "texts/window_texts.h"
 #include "window/game_end/table_form.h"
+#include "window/toolkit/window_decorations.h"
 
 namespace zanbo {
 
@@ -23,6 +26,9 @@ std::optional<QString> ask_name(QWidget* owner) {
 void say_no_place(QWidget* owner) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::game_over_title), QString::fromUtf8(texts::game_over_text),
                   QMessageBox::Ok, owner);
+  // Its OK reads as every other OK of the game: the style's icon for a standard button dropped.
+  box.button(QMessageBox::Ok)->setIcon(QIcon());
+  ask_for_title_bar_only(&box, title_bar_buttons::close);
   box.exec();
 }
 

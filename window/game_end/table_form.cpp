@@ -12,6 +12,7 @@
 
 #include "rules/number_text.h"
 #include "texts/window_texts.h"
+#include "window/game_end/table_reading.h"
 #include "window/toolkit/dialog_font.h"
 #include "window/toolkit/window_decorations.h"
 #include "window/toolkit/twips.h"
@@ -20,8 +21,9 @@ namespace zanbo {
 
 namespace {
 
-// The dialog as a screen reader meets it: one label per row (the place's, which reads the whole row),
-// the name and score labels left out, the OK button, and the line on an entry not saved yet.
+// The dialog as a screen reader meets it: one label per row (the place's, which reads the whole row)
+// or per run of empty places (the first one's), the name and score labels left out, the OK button, and
+// the line on an entry not saved yet.
 class table_form_accessible final : public QAccessibleWidget {
  public:
   explicit table_form_accessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
@@ -40,7 +42,10 @@ class table_form_accessible final : public QAccessibleWidget {
     QList<QWidget*> out;
     for (QWidget* w : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       const QString name = w->objectName();
-      if (!name.startsWith(u"name_label") && !name.startsWith(u"score_label") && !w->isHidden()) out << w;
+      if (name.startsWith(u"name_label") || name.startsWith(u"score_label") || w->isHidden()) continue;
+      // A place read with the empty ones before it carries no text of its own.
+      if (name.startsWith(u"number_label") && w->accessibleName().isEmpty()) continue;
+      out << w;
     }
     return out;
   }
@@ -74,16 +79,6 @@ void show_in(QLabel* label, const QString& text, const QColor& colour, column c,
   label->setPalette(palette);
 }
 
-// What a screen reader reads for row k: the place's label reads the whole row, and the red of the
-// new entry in words (a dialog's labels of a few words are not read).
-QString row_text(int k, const QString& name, const QString& points, bool empty, bool new_entry) {
-  QString row = QStringLiteral("Место %1: ").arg(k + 1);
-  if (!name.trimmed().isEmpty()) row += name.trimmed() + QStringLiteral(", ");
-  row += empty ? QStringLiteral("пусто") : points.trimmed();
-  if (new_entry) row += QStringLiteral(", ваше место");
-  return row;
-}
-
 // The name and score columns. The scores keep their right edge and widen to the left, as far as the
 // widest of them needs in the dialog's font ("-32768" does not fit the designed width); the names
 // give way, keeping the gap between the two.
@@ -102,11 +97,6 @@ std::pair<column, column> name_and_score_columns(const winners_list& winners) {
 }
 
 }  // namespace
-
-QString shown_name(const QString& name) {
-  const qsizetype zero = name.indexOf(QChar(0));
-  return zero < 0 ? name : name.left(zero);
-}
 
 table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_entry, const QString& waiting)
     : QDialog(owner, fixed_dialog_flags()) {
@@ -146,6 +136,9 @@ table_form::table_form(QWidget* owner, const winners_list& winners, int16 new_en
 void table_form::show_table(const winners_list& winners, int16 new_entry, const QString& waiting) {
   const QColor blue(0, 0, 255), red(221, 0, 0);
   const auto [name_column, score_column] = name_and_score_columns(winners);
+  // A screen reader reads a dialog's labels of a few words only: the place's label reads the whole
+  // row, and the red of the new entry in words.
+  const std::array<QString, table_places> read_aloud = places_read_aloud(winners, new_entry);
   for (int k = 0; k < table_places; ++k) {
     const QColor& colour = k == new_entry ? red : blue;
     const QString name = shown_name(winners[k].name);
@@ -153,13 +146,10 @@ void table_form::show_table(const winners_list& winners, int16 new_entry, const 
     show_in(number_[k], QString::number(k + 1), colour, {px(120), px(255)}, k);
     show_in(name_[k], name, colour, name_column, k);
     show_in(score_[k], points, colour, score_column, k);
-    // A place nobody has taken yet (no name, no points) is read as empty; this game's own is not.
-    const bool empty = name.trimmed().isEmpty() && winners[k].points == 0 && k != new_entry;
-    number_[k]->setAccessibleName(row_text(k, name, points, empty, k == new_entry));
+    number_[k]->setAccessibleName(read_aloud[k]);
   }
-  QString description = new_entry >= 0 ? QStringLiteral("Ваше место: %1.").arg(new_entry + 1) : QString();
-  if (!waiting.isEmpty()) description += (description.isEmpty() ? QString() : QStringLiteral(" ")) + waiting;
-  setAccessibleDescription(description);
+  // The new place is read in its row; only an entry not saved yet has more to say.
+  setAccessibleDescription(waiting);
 
   waiting_->setText(waiting);
   waiting_->setVisible(!waiting.isEmpty());

@@ -26,7 +26,4 @@ class table_form : public QDialog {
   QLabel* waiting_ = nullptr;
 };
 
-// What a name label shows: the name up to its first zero character, trailing blanks kept.
-QString shown_name(const QString& name);
-
 }  // namespace zanbo
