@@ -105,8 +105,10 @@ void help_window::doSetSource(const QUrl& name, QTextDocument::ResourceType type
   // The pages are HTML whatever their names end with.
   if (type == QTextDocument::UnknownResource) type = QTextDocument::HtmlResource;
   const QUrl page = name.adjusted(QUrl::RemoveFragment);
-  if (page == page_) {  // only another place on the page shown
-    QTextBrowser::doSetSource(name, type);
+  if (page == page_) {
+    // Another place on the page shown: the page is not read again (Qt would, the page having changed
+    // since it was read, and lay it out uncapped).
+    if (name.hasFragment()) scrollToAnchor(name.fragment());
     return;
   }
   page_ = page;

@@ -444,6 +444,21 @@ TEST_F(crafted_help, a_page_is_read_in_before_a_line_of_it_is_laid_out) {
   EXPECT_EQ(window.toPlainText().count('x'), 3000);
 }
 
+TEST_F(crafted_help, another_place_on_a_capped_page_reads_it_not_again) {
+  // Read again past the caps, this page would never be laid out.
+  write_file(at("winzanbo.hlp"), "<p><a href=\"#end\">to the end</a></p>" +
+                                     QByteArray("<p style=\"margin-top:100000px\">x</p>").repeated(3000) +
+                                     "<p><a name=\"end\"></a>the end</p>");
+  watched_window window;
+  window.resize(400, 600);
+  window.show();
+  ASSERT_TRUE(window.open("winzanbo.hlp", {help}));
+  ASSERT_EQ(window.read_at.size(), 1);
+  window.setSource(QUrl::fromLocalFile(at("winzanbo.hlp")).resolved(QUrl("#end")));
+  EXPECT_EQ(window.read_at.size(), 1) << "the page was read again";
+  EXPECT_GT(window.verticalScrollBar()->value(), 0);
+}
+
 TEST_F(crafted_help, a_page_that_would_cost_too_much_to_lay_out_shows_a_note_instead) {
   // (More tables than a page may have, made by Qt for rows of no table: quick to lay out all the same,
   // so that a window that laid it out would fail here, not hang.)

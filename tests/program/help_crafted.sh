@@ -4,7 +4,7 @@
 # each made here and each within the page's size cap (a larger one is never laid out): deep nested
 # tables, lists and elements, huge pictures, one long word, one big PNG asked for under many queries,
 # huge row spans, an SVG that points at files outside the folder; huge font sizes, line heights and
-# margins, 300 different pictures of the largest size, huge letters in a narrow cell, a wide table
+# margins, 300 different pictures of the largest size, huge letters and many in a narrow cell, a wide table
 # grid, style sheets matched against many elements, tables that Qt nests though their tags do not,
 # floating tables, and many pictures.
 # For each: F1 opens the help, whose window is drawn within 1 s (SHOW_LIMIT_MS: from the F1 sent to a
@@ -57,6 +57,7 @@ make_case() {
       { printf '<h1>pictures</h1>'; for i in $(seq 0 299); do printf '<img src="p%d.png">' "$i"; done; } >"$doc" ;;
     narrow_cell)
       { printf '<table><tr><td width=1 style="font-size:72px">'; head -c 200000 /dev/zero | tr '\0' 'w'; } >"$doc" ;;
+    narrow_cell_letters) { printf '<table><tr><td width=1>'; head -c 250000 /dev/zero | tr '\0' 'w'; } >"$doc" ;;
     wide_grid) { printf '<table><tr>'; repeat 1999 '<td>x'; printf '</tr>'; repeat 1999 '<tr><td>y'; } >"$doc" ;;
     style_sheets)
       { printf '<style>'; repeat 570 '* * * * * * * * p{color:red}'; printf '</style>'; repeat 31 '<div>'
@@ -125,7 +126,7 @@ ping() {
 }
 
 for c in nested_tables huge_pictures nested_lists nested_spans long_word png_queries row_spans svg font_size \
-  line_heights many_pictures narrow_cell wide_grid style_sheets implicit_tables floating_tables many_images; do
+  line_heights many_pictures narrow_cell narrow_cell_letters wide_grid style_sheets implicit_tables floating_tables many_images; do
   dir=$work/$c
   mkdir -p "$dir"
   make_case "$c" "$dir"
