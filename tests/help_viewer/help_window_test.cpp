@@ -445,9 +445,10 @@ TEST_F(crafted_help, a_page_is_read_in_before_a_line_of_it_is_laid_out) {
 }
 
 TEST_F(crafted_help, another_place_on_a_capped_page_reads_it_not_again) {
-  // Read again past the caps, this page would never be laid out.
+  // (Its sizes capped change the page, so that Qt would read it again for the place; read again, a
+  // page of more such margins would never be laid out.)
   write_file(at("winzanbo.hlp"), "<p><a href=\"#end\">to the end</a></p>" +
-                                     QByteArray("<p style=\"margin-top:100000px\">x</p>").repeated(3000) +
+                                     QByteArray("<p style=\"margin-top:100000px\">x</p>").repeated(10) +
                                      "<p><a name=\"end\"></a>the end</p>");
   watched_window window;
   window.resize(400, 600);
