@@ -1,9 +1,8 @@
-// Reads the command line, sets the process up, then creates the application and the main window.
+// Reads the command line, then starts the program: the process, the application and the main window.
 #include <QCoreApplication>
 #include <QStringList>
 
 #include "window/app/launch_options.h"
-#include "window/process/process_setup.h"
 #include "window/app/program.h"
 #include "window/presentation/sprites.h"
 
@@ -14,8 +13,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const zanbo::launch_request request = zanbo::read_command_line(arguments);
   if (request.exit_code) return *request.exit_code;
-  zanbo::keep_going_on_closed_pipes();
-  if (zanbo::make_room_for_descriptors()) zanbo::keep_painting_threads();
   // The data folder moves the working directory, so it comes before anything is read.
   zanbo::program game(argc, argv, [&request]() -> std::optional<int> {
     zanbo::enter_requested_folder(request);

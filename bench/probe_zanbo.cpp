@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   const probe_mode mode = parse_mode(argc, argv, true);
 
   zanbo::program game(argc, argv);
+  if (!game.goes_on()) return game.exec();
   zanbo::zanbo_form& form = game.form();
 
   std::vector<record> records;

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "files/path_walk.h"
+
 namespace zanbo {
 
 namespace {
@@ -184,10 +186,19 @@ attempt try_once(const QByteArray& path, const QByteArray& folder) {
   return a;
 }
 
+// Where the table really stands, every link on the way followed as a save follows them (a table not
+// yet made included): games that reach one table through links from different folders meet beside
+// it. A name the walk cannot follow keeps its own place; nothing is written through it anyway.
+QString table_place(const QString& table_path) {
+  const walked_name w = walk_name(table_path);
+  return w.folder.is_open() && !w.real_path.isEmpty() ? QFile::decodeName(w.real_path) : table_path;
+}
+
 }  // namespace
 
-table_lock table_lock::take(const QString& table_path, int wait_ms) {
+table_lock table_lock::take(const QString& given_path, int wait_ms) {
   table_lock lock;
+  const QString table_path = table_place(given_path);
   const QByteArray path = native_path(table_path + QStringLiteral(".lock"));
   const QByteArray folder = native_path(QFileInfo(table_path).absolutePath());
   QElapsedTimer waited;

@@ -33,8 +33,8 @@ class table_lock {
     impossible,  // neither the lock file nor the folder could be locked; error() says why
   };
 
-  // Takes the lock beside `table_path`, waiting for a live holder up to `wait_ms` (0: one try that
-  // never waits).
+  // Takes the lock beside the table that `table_path` names, where its links lead, waiting for a live
+  // holder up to `wait_ms` (0: one try that never waits).
   static table_lock take(const QString& table_path, int wait_ms = live_holder_wait_ms);
 
   table_lock(table_lock&&) = default;

@@ -24,11 +24,13 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # hold FILE: flock(1) holds FILE (made when missing) with a sleep it runs; sets holder and sleeper.
 # flock forks its command only once it holds the lock.
 children_of() { cat "/proc/$1/task/$1/children" 2>/dev/null || true; }
+# Asked again at each look: a child that comes a moment late is still seen.
+has_child() { [ -n "$(children_of "$1")" ]; }
 hold() {
   flock "$1" sleep 600 &
   holder=$!
   own "$holder"
-  await test -n "$(children_of "$holder")" || fail "the holder did not take the lock"
+  await has_child "$holder" || fail "the holder did not take the lock"
   sleeper=$(children_of "$holder")
   own $sleeper
 }

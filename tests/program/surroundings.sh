@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: surroundings.sh PROGRAM SCREEN_CHECK HELP_DOCUMENT
 # What goes wrong around the game must not take the player's settings with it: an error output that
-# nobody reads (a closed pipe), eleven file descriptors in all, an address space used up, an
+# nobody reads (a closed pipe), eleven file descriptors in all, an address space limited and used up, an
 # X server that stops answering while a dialog is open and then a SIGTERM, an X server that goes
 # away, also while a name for the winners' table is typed. Each time the settings the player made
 # (sound off) and the name typed are saved, and the program ends in time.
@@ -81,7 +81,7 @@ else
   #     closed first): the menus and the dialog work, SIGTERM saves and ends the game.
   for fds in 11; do
     start_under 3 "$work/fds-$fds" "ulimit -n $fds" bash -c '
-  for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done 2>/dev/null
+  for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ "$fd" -le 2 ] || eval "exec $fd>&-"; done
   ulimit -n "$0" && exec "$@"' "$fds"
     sound_off_and_about_box "ulimit -n $fds"
     x key Return
@@ -93,17 +93,21 @@ else
     echo "$fds file descriptors: menus and dialog worked, saved, status 0"
   done
 
-  # 1c. The address space is used up once the game runs (its limit set just above what it uses): the
-  #     help opened from the about box may fail, but the game paints on, and SIGTERM saves and ends it.
+  # 1c. Started under an address-space limit (`ulimit -v`, 4 GB), which is then used up once the game
+  #     runs (lowered to just above what it uses): the help opened from the about box may fail, but
+  #     the game paints on, and SIGTERM saves and ends it.
   dir="$work/no-memory"
   mkdir -p "$dir"
   cp "$help" "$dir/winzanbo.hlp"
-  game_start "$dir" 4
+  start_under 4 "$dir" "no memory" bash -c 'ulimit -v 4000000 && exec "$@"' limited
   vm_kb=$(awk '/^VmSize/ {print $2}' "/proc/$game_pid/status")
   prlimit --pid "$game_pid" --as=$(((vm_kb + 2048) * 1024)) || fail "no memory: prlimit failed"
   sound_off_and_about_box "no memory"
   x key Tab space  # "Справка"
   await shown "Справка: Игра Zanbo" || true
+  # Every fill so far went to the one painting thread made at the start: none needed another.
+  pooled=$(cat /proc/"$game_pid"/task/*/comm | grep -c '^Thread (pooled)$' || true)
+  [ "$pooled" -eq 1 ] || fail "no memory: $pooled painting threads, where the one made at the start does"
   kill -TERM "$game_pid"
   exited_within 6 || fail "no memory: the program still runs 6 s after SIGTERM (a paint waits for a thread?)"
   [ "$rc" -eq 0 ] || fail "no memory: exit status $rc"

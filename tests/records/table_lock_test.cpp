@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +89,26 @@ QByteArray try_lock(const QString& helper, uid_t uid, const QString& table) {
 }
 
 using table_lock_test = shared_folder;
+
+TEST(table_lock, games_that_reach_one_table_through_links_meet_beside_it) {
+  for (const bool table_made : {false, true}) {
+    SCOPED_TRACE(table_made ? "the table is there" : "the table is not made yet");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* sub : {"a", "b", "store"}) ASSERT_TRUE(QDir(dir.path()).mkdir(QLatin1String(sub)));
+    if (table_made) put_file(dir.filePath(QStringLiteral("store/winzanbo.tbl")), QByteArray(330, '\0'));
+    for (const char* sub : {"a", "b"}) {
+      const QByteArray link = QFile::encodeName(dir.filePath(QLatin1String(sub) + QStringLiteral("/winzanbo.tbl")));
+      ASSERT_EQ(::symlink("../store/winzanbo.tbl", link.constData()), 0);
+    }
+    const table_lock first = table_lock::take(dir.filePath(QStringLiteral("a/winzanbo.tbl")), 0);
+    ASSERT_TRUE(first.held());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("store/winzanbo.tbl.lock"))));
+    const table_lock second = table_lock::take(dir.filePath(QStringLiteral("b/winzanbo.tbl")), 0);
+    EXPECT_FALSE(second.held()) << "two games would write the one table at once";
+    EXPECT_EQ(second.refused(), table_lock::refusal::busy);
+  }
+}
 
 TEST_F(table_lock_test, a_lock_file_made_under_any_umask_is_readable_by_every_player) {
   for (const mode_t umask : {mode_t{022}, mode_t{077}, mode_t{0277}}) {

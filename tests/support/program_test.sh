@@ -25,6 +25,9 @@
 #   own_session_bus         at the top of a script: runs it again inside a D-Bus session of its own
 #   use_a11y_bus            the accessibility bus on that session, as a desktop starts it
 #   use_speech              speech-dispatcher into the private PulseAudio (speech.sh)
+#   use_own_user            a user id of the test's own, with no other process on the machine (so
+#                           `ulimit -u` counts for it): sets own_uid, and own_uid_prog, $prog where
+#                           that user can run it (a copy in $work where it cannot)
 # Everything started through these ends when the script ends, in the reverse order of its start:
 # the programs, speech, the window manager, the buses, the sound server, the display.
 # Waiting is on conditions (scripts/await.sh): await COMMAND..., await_window, await_exit, up to
@@ -105,6 +108,16 @@ use_wm() {
 use_sound() { pulse_start "$work/pulse.log" || fail "PulseAudio did not start"; }
 
 use_speech() { speech_start "$work/speech" || fail "speech-dispatcher did not start"; }
+
+use_own_user() {
+  own_uid=$((3000000 + RANDOM))
+  own_uid_prog=$prog
+  chmod 755 "$work"
+  setpriv --reuid="$own_uid" --regid="$own_uid" --clear-groups test -x "$prog" && return 0
+  mkdir -p "$work/bin"
+  cp "$prog" "$work/bin/"
+  own_uid_prog=$work/bin/$(basename "$prog")
+}
 
 # Must run before anything else the script does: the script starts again inside the session.
 # (Sourced with no arguments, this library sees the script's own.)

@@ -9,6 +9,7 @@
 #include "records/table_format.h"
 #include "files/file_start_copy.h"
 #include "common/file_names.h"
+#include "texts/start_texts.h"
 #include "window/version.h"
 
 namespace zanbo {
@@ -51,17 +52,27 @@ void print(std::FILE* to, const QString& text) {
 
 }  // namespace
 
-QString data_folder() {
+std::optional<QString> real_home() {
+  const QString home = qEnvironmentVariable("HOME");
+  if (home.isEmpty() || QDir::isRelativePath(home) || !QFileInfo(home).isDir()) return std::nullopt;
+  return QDir::cleanPath(home);
+}
+
+std::optional<QString> data_folder() {
   QString base = qEnvironmentVariable("XDG_DATA_HOME");
-  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
+  if (base.isEmpty() || QDir::isRelativePath(base)) {
+    const std::optional<QString> home = real_home();
+    if (!home) return std::nullopt;
+    base = *home + QStringLiteral("/.local/share");
+  }
   return QDir::cleanPath(base + QStringLiteral("/winzanbo"));
 }
 
-bool enter_data_folder(const QString& folder, const QString& home) {
+bool enter_data_folder(const QString& folder, const std::optional<QString>& home) {
   if (!QDir().mkpath(folder)) return false;
-  const QDir from(home);
   const QDir to(folder);
-  if (QFileInfo(from.absolutePath()) != QFileInfo(to.absolutePath())) {
+  if (home && QFileInfo(QDir(*home).absolutePath()) != QFileInfo(to.absolutePath())) {
+    const QDir from(*home);
     for (const char* name : game_files) {
       const QString file = QString::fromLatin1(name);
       const QFileInfo source(from, file);
@@ -81,16 +92,8 @@ launch_request read_command_line(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
     if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-      print(stdout, QStringLiteral("Использование: %1 [параметры]\n"
-                                   "Игра Zanbo: ряды из пяти шаров одного цвета на поле 9 × 9.\n\n"
-                                   "Параметры:\n"
-                                   "  -h, --help       показать эти параметры и выйти\n"
-                                   "  -v, --version    показать версию и выйти\n"
-                                   "  --data-folder    хранить таблицу победителей и настройки в %2,\n"
-                                   "                   а не в рабочей папке\n"
-                                   "  --marks          метить шары каждого цвета своим знаком,\n"
-                                   "                   чтобы цвета различались и без оттенка\n")
-                        .arg(name, QDir::toNativeSeparators(data_folder())));
+      const QString folder = data_folder().value_or(QString::fromUtf8(texts::data_folder_in_help));
+      print(stdout, QString::fromUtf8(texts::command_line_help).arg(name, QDir::toNativeSeparators(folder)));
       request.exit_code = 0;
       return request;
     }
@@ -112,10 +115,8 @@ launch_request read_command_line(const QStringList& arguments) {
       i += skip - 1;
       continue;
     }
-    print(stderr, QStringLiteral("%1: %2 «%3»\nПодробнее: %1 --help\n")
-                      .arg(name, a.startsWith(u'-') ? QStringLiteral("неизвестный параметр")
-                                                    : QStringLiteral("лишний аргумент"),
-                           a));
+    const char* const what = a.startsWith(u'-') ? texts::unknown_option : texts::stray_argument;
+    print(stderr, QString::fromUtf8(texts::wrong_argument).arg(name, QString::fromUtf8(what), a));
     request.exit_code = 2;
     return request;
   }
@@ -124,10 +125,14 @@ launch_request read_command_line(const QStringList& arguments) {
 
 void enter_requested_folder(const launch_request& request) {
   if (!request.in_data_folder) return;
-  const QString folder = data_folder();
-  if (!enter_data_folder(folder, QDir::homePath()))
-    print(stderr, QStringLiteral("winzanbo: папка %1 недоступна; файлы игры остаются в %2\n")
-                      .arg(folder, QDir::currentPath()));
+  const std::optional<QString> folder = data_folder();
+  // Without a home of its own the game makes no folders elsewhere (at /.local, say).
+  if (!folder) {
+    print(stderr, QString::fromUtf8(texts::no_home).arg(qEnvironmentVariable("HOME"), QDir::currentPath()));
+    return;
+  }
+  if (!enter_data_folder(*folder, real_home()))
+    print(stderr, QString::fromUtf8(texts::data_folder_unusable).arg(*folder, QDir::currentPath()));
 }
 
 }  // namespace zanbo

@@ -45,7 +45,7 @@ QChar letter_of(const QKeyEvent& event) {
 
 overview_request overview_request_of(const QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  // The main row's digits and the keypad's are the same key codes in every layout.
+  // A digit is the same key in every layout; the keypad's carries a flag of its own.
   if (modifiers == Qt::NoModifier && event.key() >= Qt::Key_0 && event.key() <= Qt::Key_0 + colours)
     return {request::find, event.key() - Qt::Key_0};
   if ((modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) return {};

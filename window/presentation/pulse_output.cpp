@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "texts/sound_texts.h"
 #include "window/presentation/pulse_library.h"
 #include "window/presentation/sound_assets.h"
 #include "window/presentation/sound_feed.h"
@@ -30,17 +31,16 @@ constexpr auto retry_after = std::chrono::seconds(5);
 // How long after the first frame the connection is made: past the frames that settle the window.
 constexpr auto warm_up_after = std::chrono::milliseconds(50);
 
-// Why the game is silent, in the player's words: libpulse's own texts are English unless the
-// sound server's translations happen to be installed.
+// Why the game is silent, in the player's words.
 QString server_error(int pa_error) {
   switch (pa_error) {
-    case PA_ERR_CONNECTIONREFUSED: return QStringLiteral("в соединении отказано");
-    case PA_ERR_ACCESS: return QStringLiteral("доступ запрещён");
-    case PA_ERR_INVALIDSERVER: return QStringLiteral("неверный адрес сервера");
-    case PA_ERR_TIMEOUT: return QStringLiteral("сервер не ответил вовремя");
-    case PA_ERR_CONNECTIONTERMINATED: return QStringLiteral("сервер закрыл соединение");
-    case PA_ERR_NOENTITY: return QStringLiteral("нет устройства вывода");
-    default: return QStringLiteral("ошибка libpulse %1").arg(pa_error);
+    case PA_ERR_CONNECTIONREFUSED: return QString::fromUtf8(texts::connection_refused);
+    case PA_ERR_ACCESS: return QString::fromUtf8(texts::access_denied);
+    case PA_ERR_INVALIDSERVER: return QString::fromUtf8(texts::invalid_server);
+    case PA_ERR_TIMEOUT: return QString::fromUtf8(texts::server_timeout);
+    case PA_ERR_CONNECTIONTERMINATED: return QString::fromUtf8(texts::connection_closed);
+    case PA_ERR_NOENTITY: return QString::fromUtf8(texts::no_output_device);
+    default: return QString::fromUtf8(texts::libpulse_error).arg(pa_error);
   }
 }
 
@@ -50,7 +50,7 @@ void say_silent(const QString& why) {
   static bool said = false;
   if (said) return;
   said = true;
-  const QByteArray line = QStringLiteral("%1: нет звукового сервера (%2); игра идёт без звука\n")
+  const QByteArray line = QString::fromUtf8(texts::silent_game)
                               .arg(QCoreApplication::applicationName(), why)
                               .toLocal8Bit();
   std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
@@ -155,13 +155,13 @@ class pulse_backend final : public sound_backend {
     const QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
     if (!events || !events->inherits("QEventDispatcherGlib")) {
       unavailable_ = true;
-      say_silent(QStringLiteral("цикл событий программы не GLib"));
+      say_silent(QString::fromUtf8(texts::loop_not_glib));
       return false;
     }
     if (!pa_) pa_ = &pulse();
     if (!pa_->found) {
       unavailable_ = true;
-      say_silent(QStringLiteral("библиотека libpulse не найдена"));
+      say_silent(QString::fromUtf8(texts::libpulse_missing));
       return false;
     }
     if (!loop_) loop_ = pa_->pa_glib_mainloop_new(nullptr);
@@ -243,7 +243,7 @@ class pulse_backend final : public sound_backend {
         me->fill();
         break;
       case PA_STREAM_FAILED:
-      case PA_STREAM_TERMINATED: me->lost(QStringLiteral("сервер закрыл поток")); break;
+      case PA_STREAM_TERMINATED: me->lost(QString::fromUtf8(texts::stream_closed)); break;
       default: break;
     }
   }
