@@ -26,14 +26,18 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# In the build's folder, where the game keeps its table and settings: the checkout stays clean.
-run: build
+# In the build's folder, where the game keeps its table and settings: the checkout stays clean. Only
+# the game and what it opens are built, not the tests (a build with GoogleTest installed has them).
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zanbo_play
 	@cd $(BUILD) && ./winzanbo
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:fast_unwind_on_malloc=0 ctest --output-on-failure --timeout 90 -j $(JOBS)
 
-# The whole suite on a fresh Debian 12 root made for the run, as root: nothing of this machine's helps it.
+# The README's commands on fresh Debian 12 roots made for the run, as root: make build, make run,
+# make deb (its .dsc built in a buildd root from its Build-Depends, with and without nocheck), and
+# make test, once on a mount point and twice at once on a plain folder. Nothing of this machine's helps.
 fresh-test:
 	@bash scripts/fresh_test.sh
 
@@ -101,10 +105,10 @@ deb: deps dist
 deb-check: deps deb build
 	@bash scripts/check_deb.sh build-deb/winzanbo_$(VERSION)-$(REVISION)_amd64.deb $(BUILD)/tests/program/screen_check
 
-# A fresh Debian 12 root (mmdebstrap): `make build` there installs no test tool, and `make run`
-# brings up the game's window. Needs root; runs the last commit.
+# The first steps of fresh-test alone: `make build` in a fresh Debian 12 root installs no test tool,
+# and `make run` there brings up the game's window. Needs root; runs the last commit.
 fresh-build-check:
-	@bash scripts/fresh_build_check.sh $(CURDIR)
+	@bash scripts/fresh_test.sh build-run
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-fuzz build-deb $(DIST)

@@ -117,10 +117,11 @@ open_menu() {
 popup_gone() { ! popup_shown "$1"; }
 
 # end_processes PID...: ends each process that was started (an empty PID is skipped): SIGTERM, up to
-# 5 s to go, then SIGKILL; each is reaped. (A bare `wait` would wait for every child.)
+# 5 s to go, then SIGKILL; each is reaped. (A bare `wait` would wait for every child.) A stopped
+# process is continued after the SIGTERM, so that it ends the processes it started itself.
 end_processes() {
   local p end
-  for p in "$@"; do [ -z "$p" ] || kill "$p" 2>/dev/null || true; done
+  for p in "$@"; do [ -z "$p" ] || { kill "$p" 2>/dev/null && kill -CONT "$p" 2>/dev/null; } || true; done
   for p in "$@"; do
     [ -n "$p" ] || continue
     end=$((SECONDS + 5))

@@ -17,7 +17,7 @@ changes=${deb%.deb}.changes
 [ -n "$dsc" ] || { echo "no .dsc beside $deb" >&2; exit 1; }
 
 # lintian warns when it runs as root, on its stderr; the findings are on stdout.
-findings=$(lintian --info --pedantic --display-experimental \
+findings=$(lintian --display-info --info --pedantic --display-experimental \
   --fail-on error,warning,info,pedantic,experimental "$deb" "$dsc" $changes 2>/dev/null) || {
   echo "lintian: ${findings:-failed}"
   exit 1

@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
-# Usage: deps.sh [build | package | test]
-# Installs the Debian packages of one list that are missing; quick when all are there.
+# Usage: deps.sh [build | package | test]    installs the Debian packages of one list that are missing
+#        deps.sh --print LIST                 prints LIST one package a line (build, run, check, package, test)
+# Quick when all are there.
 #   build    what building and running the game need (make run, make build, make install)
-#   package  build, and the tools that make the Debian package (make deb)
+#   package  build, the tools that make the Debian package and what its unit tests need (make deb)
 #   test     all of the above, and the test bench: display servers, window managers, a sound server,
 #            a screen reader, lintian, debuggers and fuzzers (make test, bench, fuzz, soak, deb-check)
 set -eu
 list=${1:-build}
+# Building the game. debian/control's Build-Depends without a profile name the same packages, g++
+# and make aside (build-essential brings them to every Debian build); tests/package/debian_files.sh
+# fails when the two differ.
 build=(
-  g++ make cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libpulse-dev libxcb1-dev qt6-translations-l10n
-  libgl-dev
-  fonts-dejavu-core
+  g++ make cmake pkgconf
+  qt6-base-dev qt6-base-dev-tools libpulse-dev libxcb1-dev libgl-dev
 )
-# debian/control's Build-Depends beyond the build list: the unit tests run in the package's build.
+# Running it from the build folder: its platform plugin, a font with Cyrillic letters, Qt's own
+# Russian texts (the package's Depends and Recommends).
+run=(
+  qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
+)
+# What the unit tests in the package's build need: Build-Depends' <!nocheck> packages, the same
+# way compared. Each test's stage mounts its own /tmp (mount) and looks for its processes (procps);
+# qt6-base-private-dev brings the XKB headers that Qt's private target names; python3 runs the check
+# of the include arrows; the start-up's tests ask real session and accessibility buses.
+check=(
+  libgtest-dev libgmock-dev mount procps python3 qt6-base-private-dev qt6-translations-l10n
+  dbus-daemon dbus-bin at-spi2-core
+)
+# The tools that make the Debian package (debhelper-compat in Build-Depends is debhelper's).
 package=(
-  build-essential dpkg-dev debhelper pkgconf libgtest-dev libgmock-dev procps
+  build-essential dpkg-dev debhelper
 )
 test=(
   file
-  googletest libbenchmark-dev qt6-base-private-dev
+  googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils libx11-6 imagemagick xdotool
   sox desktop-file-utils appstream lintian autopkgtest mmdebstrap
@@ -32,13 +47,20 @@ test=(
   stress-ng
   openbox xfwm4 icewm fluxbox wmctrl
   weston qt6-wayland
-  pulseaudio pulseaudio-utils python3
-  dbus at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+  pulseaudio pulseaudio-utils
+  dbus python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
 )
+if [ "$list" = --print ]; then
+  case ${2:-} in
+    build | run | check | package | test) declare -n chosen=$2; printf '%s\n' "${chosen[@]}" ;;
+    *) echo "usage: $0 --print build | run | check | package | test" >&2; exit 2 ;;
+  esac
+  exit 0
+fi
 case $list in
-  build) packages=("${build[@]}") ;;
-  package) packages=("${build[@]}" "${package[@]}") ;;
-  test) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+  build) packages=("${build[@]}" "${run[@]}") ;;
+  package) packages=("${build[@]}" "${run[@]}" "${package[@]}" "${check[@]}") ;;
+  test) packages=("${build[@]}" "${run[@]}" "${package[@]}" "${check[@]}" "${test[@]}") ;;
   *) echo "usage: $0 [build | package | test]" >&2; exit 2 ;;
 esac
 missing=()

@@ -4,6 +4,7 @@
 # one null sink ("zanbo_null", its monitor "zanbo_null.monitor"), no idle exit. Exports PULSE_SERVER
 # and PULSE_RUNTIME_PATH so every client of this shell uses it and nothing else (no autospawn, no
 # system daemon), and sets pulse_pid. pulse_stop ends it; call it from the caller's EXIT trap.
+# pulse_log_level (notice unless set) is the server's: at debug it names each stream that ran dry.
 . "$(dirname "${BASH_SOURCE[0]}")/await.sh"
 pulse_pid=""
 pulse_dir=""
@@ -22,7 +23,7 @@ pulse_start() {
   local socket="$pulse_dir/runtime/native"
   # -n: no default.pa, only the modules named here. Running as root needs --system=no explicitly.
   pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit=yes \
-    --use-pid-file=no --log-target=stderr --log-level=notice \
+    --use-pid-file=no --log-target=stderr --log-level="${pulse_log_level:-notice}" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" \
     --load="module-null-sink sink_name=zanbo_null rate=48000 channels=2 norewinds=1" \
     --load="module-always-sink" \

@@ -43,3 +43,36 @@ upstream=${upstream%-*}
 [ "$upstream" = "$version" ] || fail "debian/changelog packages $upstream, the project is $version"
 ! awk 'length > 80' "$src/debian/changelog" | grep -q . || fail "changelog lines longer than 80 columns"
 echo "changelog: $packaged packages $version"
+
+# --- Build-Depends: scripts/deps.sh's lists, so that `make deb` installs what the package needs --
+# Without a profile: the build list, less g++ and make (build-essential's, which no Build-Depends
+# names), and debhelper-compat; <!nocheck>: the check list.
+python3 - "$src/debian/control" <(bash "$src/scripts/deps.sh" --print build) \
+  <(bash "$src/scripts/deps.sh" --print check) <<'PY' || fail "debian/control's Build-Depends and scripts/deps.sh differ"
+import re, sys
+text = "".join(l for l in open(sys.argv[1], encoding="utf-8") if not l.startswith("#"))
+source = text.split("\n\n", 1)[0]
+field = re.search(r"^Build-Depends:(.*(?:\n[ \t].*)*)", source, re.M).group(1)
+plain, nocheck = set(), set()
+for entry in filter(None, (e.strip() for e in field.split(","))):
+    assert "|" not in entry, "an alternative in Build-Depends: %s" % entry
+    name = re.match(r"[a-z0-9][a-z0-9+.-]*", entry).group(0)
+    profiles = re.findall(r"<([^>]*)>", entry)
+    if not profiles:
+        plain.add(name)
+    elif profiles == ["!nocheck"]:
+        nocheck.add(name)
+    else:
+        sys.exit("Build-Depends: %s has a profile other than <!nocheck>" % entry)
+read = lambda path: {l.strip() for l in open(path) if l.strip()}
+want_plain = (read(sys.argv[2]) - {"g++", "make"}) | {"debhelper-compat"}
+want_nocheck = read(sys.argv[3])
+bad = False
+for what, got, want in (("without a profile", plain, want_plain), ("<!nocheck>", nocheck, want_nocheck)):
+    for p in sorted(want - got):
+        print("Build-Depends %s lacks %s (in deps.sh)" % (what, p)); bad = True
+    for p in sorted(got - want):
+        print("Build-Depends %s has %s, which deps.sh's list has not" % (what, p)); bad = True
+sys.exit(1 if bad else 0)
+PY
+echo "Build-Depends: deps.sh's build and check lists"

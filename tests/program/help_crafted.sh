@@ -188,8 +188,10 @@ x windowmove --sync "$help" 500 0
 game_finish
 wait_dialog "Введите имя игрока" || fail "«Закончить» brought no name dialog"
 shot() { import -window "$help" "$1" || fail "no screenshot of the help window"; }
-x mousemove 700 300 click 1
-await window_focused "$help" || fail "a press into the help window did not give it the keyboard"
+# A viewer takes a press for a request of the keyboard only once it has seen the keyboard go to the
+# dialog; a press that comes sooner (within some 100 ms under load) is lost: press until it is taken.
+press_into_help() { x mousemove 700 300 click 1 && window_focused "$help"; }
+await press_into_help || fail "a press into the help window did not give it the keyboard"
 shot "$work/before.png"
 x key End
 view_moved() {

@@ -3,9 +3,9 @@
 # Session buses that take the game's connection and never answer hold back neither its window nor
 # its end: a socket that accepts and says nothing, a dbus-daemon of Debian's stopped with SIGSTOP,
 # the same under `ulimit -u 4` for a user of its own (so the limit counts), and a working session
-# bus whose accessibility launcher is stopped. Each time the window comes within 2 s, a ball moves by
-# the mouse, Ctrl+Q ends the game at once with both files written, and the error output says once
-# that accessibility is off. A bus that answers says nothing of the kind.
+# bus whose accessibility launcher is stopped. Each time the window comes within 2 s (5 s built with
+# sanitizers), a ball moves by the mouse, Ctrl+Q ends the game at once with both files written, and
+# the error output says once that accessibility is off. A bus that answers says nothing of the kind.
 set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 own_session_bus
@@ -13,7 +13,9 @@ prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
 use_display
 use_layout
-window_within_ms=2000
+# The game gives a bus a second to answer; the rest is its start, which a sanitizer build takes
+# several times longer over (ZANBO_WINDOW_LIMIT_MS).
+window_within_ms=${ZANBO_WINDOW_LIMIT_MS:-2000}
 exit_within_ms=${ZANBO_EXIT_LIMIT_MS:-2000}
 said_off="шина сеанса D-Bus не отвечает"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -105,8 +105,10 @@ for g in 0 1; do
   echo "Ctrl+N: ok"
 
   # A double click on the target: the ball moves there and is not picked up again, so it never
-  # shows the blink's medium picture over the next second.
+  # shows the blink's medium picture over the next second. The cell pressed last is left out: a new
+  # ball there, pressed soon after, would make a double click of the two presses.
   board_read
+  board_cells[$board_to]=9
   board_pick_move || fail "no move on the board"
   board_click "$board_from"
   x mousemove "$(board_x_of "$board_to")" "$(board_y_of "$board_to")" click --repeat 2 --delay 60 1

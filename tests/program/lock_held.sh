@@ -12,9 +12,11 @@ board_checker=$(readlink -f "$2")
 x_ping=$(readlink -f "$3")
 exit_limit_ms=${ZANBO_EXIT_LIMIT_MS:-2000}
 # A dialog that waited for the lock came after ten seconds; one that did not comes at once (half the
-# exit's limit, which is the sanitizer build's too).
+# exit's limit, which is the sanitizer build's too), timed from the key that asks for it to its window.
 dialog_limit_ms=$((exit_limit_ms / 2))
-limit_ms=200
+# A loop that waited for the lock would miss pings for seconds. A sanitizer build takes some hundred
+# milliseconds of its own to build a dialog under allocations that unwind their stacks.
+limit_ms=${ZANBO_PING_LIMIT_MS:-200}
 use_display
 
 # Fifteen entries of -1 point: a game finished at once (score 0) takes place 1.
@@ -40,19 +42,21 @@ let_go() { end_processes $sleeper "$holder"; }
 ping_meanwhile() { "$x_ping" "$board_win" "$2" "$limit_ms" >"$work/ping-$1.log" 2>&1 & ping_pid=$!; }
 ping_check() { wait "$ping_pid" || fail "$1: the window was held up: $(cat "$work/ping-$1.log")"; echo "$1: $(cat "$work/ping-$1.log")"; }
 
-# dialog_within WHAT TITLE: the dialog comes within dialog_limit_ms of $since.
+# dialog_within WHAT TITLE: the dialog shows within dialog_limit_ms of $since, then takes the keyboard.
 dialog_within() {
-  wait_dialog "$2" || fail "$1: no dialog «$2»"
+  await shown "$2" || fail "$1: no dialog «$2»"
   local took=$(($(now_ms) - since))
   [ "$took" -le "$dialog_limit_ms" ] || fail "$1: «$2» came after $took ms"
+  wait_dialog "$2" || fail "$1: the dialog «$2» did not take the keyboard"
   echo "$1: «$2» after $took ms"
 }
 
 # end_with_name WHAT NAME: the game is finished and NAME typed, with pings running all along.
 end_with_name() {
   ping_meanwhile "$1-end" 3
+  game_menu_open Игра
   since=$(now_ms)
-  game_finish
+  x key "$(menu_key Закончить)"
   dialog_within "$1" "Введите имя игрока"
   x type --delay 20 "$2"
   since=$(now_ms)

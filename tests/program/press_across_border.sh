@@ -32,7 +32,9 @@ for button in 1 3; do
   # 18 px right of one centre, 19 px left of the next: the two presses are 3 px apart.
   x mousemove "$(($(board_x_of "$from") + 18))" "$(board_y_of "$from")" click --delay 0 "$button" \
     mousemove "$(($(board_x_of "$to") - 19))" "$(board_y_of "$to")" click --delay 0 "$button"
-  moved() { board_look && [ "${board_cells[to]}" = "$colour" ] && [ "${board_cells[from]}" != "$colour" ]; }
+  # Only the selected ball can come to the empty cell; one of the new balls may land where it stood,
+  # in any colour, its own too.
+  moved() { board_look && [ "${board_cells[to]}" = "$colour" ]; }
   await moved || fail "button $button: the press on cell $to, 3 px from the last one, was lost (board: ${board_cells[*]})"
   echo "button $button: ball $from moved to $to by the press across the border"
 done

@@ -45,8 +45,14 @@ start_program() {
   pid=$!
   win=$(await_window "$pid" '^Игра Zanbo') || { stuck_report "$pid" "$wm_pid"; fail "the window did not appear"; }
   [ -n "$with_orca" ] || return 0
-  # Orca, as a blind player runs it (no braille display); what it says is read from its log.
-  orca -d braille --debug-file "$1/orca.log" >"$1/orca.out" 2>&1 &
+  # Orca, as a blind player runs it (no braille display); what it says is read from its log. It
+  # refuses to start beside another Orca of this user, which it looks for with pgrep by name; where
+  # the stage is a session rather than a namespace of its own, the player's own Orca would be seen,
+  # so this Orca's pgrep looks only in this test's session.
+  mkdir -p "$work/orca-bin"
+  printf '#!/bin/sh\nexec /usr/bin/pgrep --session 0 "$@"\n' >"$work/orca-bin/pgrep"
+  chmod +x "$work/orca-bin/pgrep"
+  PATH="$work/orca-bin:$PATH" orca -d braille --debug-file "$1/orca.log" >"$1/orca.out" 2>&1 &
   orca_pid=$!
   own "$orca_pid"
 }
@@ -96,12 +102,6 @@ play() {
 }
 
 if [ -n "$with_orca" ]; then
-  if [ -z "${ZANBO_OWN_PIDS:-}" ]; then
-    # No namespace to be had: Orca runs once per user on this machine, and runs of this test take turns.
-    exec 9>"${TMPDIR:-/tmp}/zanbo-orca-$(id -u).lock"
-    flock -w 150 9 || fail "another run of this test kept Orca for too long"
-  fi
-  pgrep -u "$(id -u)" -x orca >/dev/null && fail "an Orca of this user is running already; this test needs its own"
   start_speech
   mkdir "$work/orca"
   orca_part=${ZANBO_ORCA_PART:-short}

@@ -16,7 +16,10 @@ bytes_per_ms=96  # s16le, mono, 48 kHz
 
 use_display
 use_layout
+# The server's log names a stream that ran dry: "Implicit underrun of 'Zanbo sounds'".
+pulse_log_level=debug
 use_sound
+ran_dry() { grep -c "underrun of 'Zanbo sounds'" "$work/pulse.log" || true; }
 
 # The program's sink input (or client), as pactl lists it, properties included.
 ours() { pactl list "$1" | awk '/^(Sink Input|Client) #/ { if (mine) print block; block = ""; mine = 0 }
@@ -73,32 +76,39 @@ await pulse_heard_since "$rec" "$moved_at" && echo "   the first move after it i
 
 echo "-- «Звук» unchecked while the move's s3 plays"
 # By its keys at once after the move's press: Alt+П opens «Параметры», З is «Звук». A loaded machine
-# may send them only once s3 is nearly over, which proves nothing: then sound goes on again and the
+# may send them only once s3 is nearly over, or hold the game up past the 40 ms the server has of s3
+# (a gap in it, which the server's log names): either proves nothing, so sound goes on again and the
 # move is tried anew.
 quiet_now() { ! pulse_heard_since "$rec" $(( $(stat -c %s "$rec") - 100 * bytes_per_ms )); }
 recorded_past() { [ "$(stat -c %s "$rec")" -ge "$1" ]; }
-s3_ms=182 into=""
+s3_ms=182 proven=""
 for try in 1 2 3 4 5; do
   await quiet_now || fail_soft "the monitor never falls silent"
+  dry_before=$(ran_dry)
   move || break
   timeout 5 xdotool key --delay 0 alt+g "$(menu_key Звук)" || fail_soft "the keys of «Звук» could not be sent"
   into=$(( $(date +%s%3N) - moved_ms ))
   await popup_gone "$board_pid" || fail_soft "the menu «Параметры» stays open"
   echo "   try $try: «Звук» chosen $into ms after the press"
-  [ "$into" -ge $((s3_ms - 40)) ] || break
+  if [ "$into" -lt $((s3_ms - 40)) ]; then
+    await no_input || fail_soft "the stream stays once sound is off and s3 has played out"
+    await no_client || fail_soft "the connection stays once sound is off and s3 has played out"
+    gone_at=$(stat -c %s "$rec")
+    echo "   no stream and no connection $(( (gone_at - moved_at) / bytes_per_ms )) ms after the press"
+    # What was played before the stream went is in the recording once it has run on a while.
+    await recorded_past $((gone_at + 300 * bytes_per_ms)) || fail_soft "the monitor stopped recording"
+    if [ "$(ran_dry)" = "$dry_before" ]; then
+      python3 "$here/../support/sound_check.py" expect "$rec" "$moved_at" end "$sounds" s3 | sed 's/^/   /'
+      [ "${PIPESTATUS[0]}" -eq 0 ] || fail_soft "s3 was not heard whole once sound was turned off under it"
+      proven=1
+      break
+    fi
+    echo "   the server ran out of s3 while the game was held up: a gap, nothing proven"
+  fi
   sound_item
   await has_input || fail_soft "no stream once sound is on again"
-  into=""
 done
-[ -n "$into" ] || fail_soft "«Звук» never came while s3 played: nothing proven"
-await no_input || fail_soft "the stream stays once sound is off and s3 has played out"
-await no_client || fail_soft "the connection stays once sound is off and s3 has played out"
-gone_at=$(stat -c %s "$rec")
-echo "   no stream and no connection $(( (gone_at - moved_at) / bytes_per_ms )) ms after the press"
-# What was played before the stream went is in the recording once it has run on a while.
-await recorded_past $((gone_at + 300 * bytes_per_ms)) || fail_soft "the monitor stopped recording"
-python3 "$here/../support/sound_check.py" expect "$rec" "$moved_at" end "$sounds" s3 | sed 's/^/   /'
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail_soft "s3 was not heard whole once sound was turned off under it"
+[ -n "$proven" ] || fail_soft "«Звук» never came while s3 played on without a gap: nothing proven"
 move
 board_read
 nothing_held "after unchecking and a move"

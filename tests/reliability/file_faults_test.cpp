@@ -30,8 +30,13 @@
 namespace zanbo::testing {
 namespace {
 
-// A step may take this long at most; the window must never be held for longer.
+// A step may take this long at most; the window must never be held for longer. A sanitizer build
+// unwinds the stack at every allocation and so builds a dialog several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 step_limit_ms = 2000;
+#else
 constexpr qint64 step_limit_ms = 500;
+#endif
 
 winners_table old_table() {
   winners_table t;

@@ -19,10 +19,16 @@ printf '#!/bin/sh\nexec "%s" --data-folder\n' "$game" >"$work/in_data_folder"
 chmod +x "$work/in_data_folder"
 
 # Plays toward a row of five until a move completes one and the row is gone: the score is above 0.
+# The mover builds rows across only, and now and then fills the board first, which would end the game
+# with no score: a board nearly full is given up for a new one.
 score_a_row() {
   local move from to n first
   for _ in $(seq 100); do
     board_still || continue
+    if [ "$(board_balls)" -gt 70 ]; then
+      game_choose Игра Новая
+      continue
+    fi
     move=$("$mover" <<<"${board_cells[*]}")
     [ -n "$move" ] || return 1
     read -r from to n first <<<"$move"

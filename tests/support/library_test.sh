@@ -34,14 +34,28 @@ run clean 'echo ok'
 run end_if_failed 'fail_soft "once"; end_if_failed; echo "went on"'
 [ "$rc" -eq 1 ] && ! grep -q 'went on' <<<"$out" || say_bad "end_if_failed went on after a soft failure ($rc): $out"
 
-# Owned processes, one ignoring SIGTERM, and the folder: all gone when the script ends, also on a failure.
+# started_at PID: when process PID started (clock ticks after boot), which tells it from a later
+# process given the same number; fails when there is no such process.
+started_at() {
+  local line
+  { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
+  read -r -a line <<<"${line##*) }"
+  echo "${line[19]}"
+}
+
+# Owned processes, one ignoring SIGTERM, and the folder: all gone when the script ends, also on a
+# failure. Judged by the numbers the script wrote down: other runs on this machine start sleeps too.
 for how in 'exit 0' 'fail "stop here"'; do
+  : >"$scratch/pids"
   # (their output away from the script's, which the test reads to its end)
-  run owned "exec >/dev/null 2>&1; sleep 300 & own \$!; (trap '' TERM; exec sleep 301) & own \$!
-    sleep 302 & pid=\$!; echo \"\$work\" >$scratch/work; $how"
-  for s in 300 301 302; do
-    pgrep -f "^sleep $s\$" >/dev/null && say_bad "after «$how» the owned 'sleep $s' still runs"
-  done
+  run owned "exec >/dev/null 2>&1; $(declare -f started_at)
+    note() { echo \"\$1 \$2 \$(started_at \$2)\" >>$scratch/pids; }
+    sleep 300 & own \$!; note 300 \$!; (trap '' TERM; exec sleep 301) & own \$!; note 301 \$!
+    sleep 302 & pid=\$!; note 302 \$!; echo \"\$work\" >$scratch/work; $how"
+  [ "$(wc -l <"$scratch/pids")" -eq 3 ] || say_bad "after «$how» the script did not note its three sleeps"
+  while read -r s p t; do
+    [ "$(started_at "$p")" = "$t" ] && say_bad "after «$how» the owned 'sleep $s' (pid $p) still runs"
+  done <"$scratch/pids"
   [ ! -e "$(cat "$scratch/work")" ] || say_bad "after «$how» the work folder is still there"
 done
 

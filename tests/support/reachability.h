@@ -10,7 +10,11 @@ namespace zanbo::testing {
 
 // The empty cells joined to `from` by a chain of empty cells, `from` itself not included.
 inline std::vector<int> reachable_from(const std::array<cell_value, cells>& b, int from) {
-  std::vector<int> out, todo{from};
+  std::vector<int> out, todo;
+  // Room for every cell at once: random play asks this for every ball at every press.
+  out.reserve(cells);
+  todo.reserve(cells);
+  todo.push_back(from);
   std::array<bool, cells> seen{};
   seen[from] = true;
   while (!todo.empty()) {

@@ -1,5 +1,7 @@
 // Qt's own texts in Russian, as the program installs them, and the help window's own ways.
 #include <QAction>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QTranslator>
 
@@ -12,13 +14,16 @@ namespace zanbo::testing {
 namespace {
 
 TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
+  // Qt's translations are an optional package: without its file there is nothing to install.
+  const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm");
+  if (!QFileInfo::exists(file)) GTEST_SKIP() << file.toStdString() << " is not installed (qt6-translations-l10n)";
   QTranslator texts;
-  ASSERT_TRUE(install_qt_russian(texts)) << "qtbase_ru.qm is missing (qt6-translations-l10n)";
-  help_window viewer;
-  viewer.setHtml(QStringLiteral("<p>Игра <a href=\"#x\">ссылка</a></p>"));
-  viewer.selectAll();
-  const QPoint on_link = viewer.cursorRect(viewer.document()->find(QStringLiteral("ссылка"))).center();
-  std::unique_ptr<QMenu> menu(viewer.createStandardContextMenu(on_link));
+  ASSERT_TRUE(install_qt_russian(texts)) << file.toStdString() << " is there but was not installed";
+  help_window window;
+  window.setHtml(QStringLiteral("<p>Игра <a href=\"#x\">ссылка</a></p>"));
+  window.selectAll();
+  const QPoint on_link = window.cursorRect(window.document()->find(QStringLiteral("ссылка"))).center();
+  std::unique_ptr<QMenu> menu(window.createStandardContextMenu(on_link));
   ASSERT_NE(menu, nullptr);
   QStringList shown;
   for (QAction* a : menu->actions()) {
