@@ -77,14 +77,24 @@ void report_clock(const std::vector<record>& records, double seconds) {
   const record* first_tick = nullptr;
   const record* last_step = nullptr;
   const record* last_frame = nullptr;
+  const record* selected_since = nullptr;
+  long long selected_ticks = 0;
+  double selected_ms = 0;  // how long a ball stood selected in all
   for (std::size_t i = 1; i < records.size(); ++i) {
     const record& r = records[i];
     const record& before = records[i - 1];
     if (!r.tick) {
-      if (r.selected) last_step = nullptr;  // a new selection: its steps count afresh
+      if (r.selected) {
+        last_step = nullptr;  // a new selection: its steps count afresh
+        selected_since = &r;
+      } else if (selected_since != nullptr) {
+        selected_ms += ms_between(selected_since->at, r.at);
+        selected_since = nullptr;
+      }
       continue;
     }
     ++ticks;
+    if (selected_since != nullptr) ++selected_ticks;
     if (first_tick == nullptr) first_tick = &r;
     worst = std::max(worst, std::abs(off_grid_ms(first_tick->at, r.at)));
     if (r.selected && r.blink_sprite != before.blink_sprite) {
@@ -100,6 +110,7 @@ void report_clock(const std::vector<record>& records, double seconds) {
   }
   print_count("ticks", ticks);
   print_value("ticks_per_second", double(ticks) / seconds);
+  if (selected_ms > 0) print_value("ticks_per_second_while_blinking", 1000.0 * double(selected_ticks) / selected_ms);
   print_value("worst_off_grid_ms", worst);
   print_count("blink_steps", blink_steps);
   report_gaps("blink", blink_gaps);

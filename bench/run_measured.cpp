@@ -35,7 +35,8 @@ double ms(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) 
 
 struct thread_counts {
   std::string name;
-  long long switches = 0;  // voluntary + involuntary
+  long long switches = 0;     // voluntary + involuntary
+  long long involuntary = 0;  // of them, taken away by the scheduler (a loaded machine's share)
   long long cpu_ns = 0;
 };
 
@@ -52,8 +53,12 @@ std::map<long, thread_counts> threads_of(pid_t pid) {
     if (!status.is_open()) continue;  // ended meanwhile
     for (std::string line; std::getline(status, line);) {
       if (line.rfind("Name:", 0) == 0) c.name = line.substr(line.find_first_not_of(" \t", 5));
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-        c.switches += std::atoll(line.c_str() + line.find(':') + 1);
+      const long long n = std::atoll(line.c_str() + line.find(':') + 1);
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches += n;
+      if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        c.switches += n;
+        c.involuntary += n;
+      }
     }
     std::ifstream sched(dir + "/" + e->d_name + "/schedstat");
     sched >> c.cpu_ns;
@@ -81,12 +86,13 @@ void measure(pid_t pid, int seconds) {
   }
   const auto after = threads_of(pid);
   const std::int64_t t1 = monotonic_ns();
-  long long switches = 0, cpu_ns = 0;
+  long long switches = 0, involuntary = 0, cpu_ns = 0;
   std::map<std::string, long long> by_name;  // which threads woke
   for (const auto& [tid, now] : after) {
     const auto it = before.find(tid);
     const thread_counts then = it == before.end() ? thread_counts{} : it->second;
     switches += now.switches - then.switches;
+    involuntary += now.involuntary - then.involuntary;
     cpu_ns += now.cpu_ns - then.cpu_ns;
     std::string key;
     for (const char ch : now.name) key += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -97,6 +103,7 @@ void measure(pid_t pid, int seconds) {
   std::printf("threads=%zu\n", after.size());
   std::printf("wakeups=%lld\n", switches);
   std::printf("wakeups_per_second=%.3f\n", double(switches) / wall_s);
+  std::printf("involuntary_per_second=%.3f\n", double(involuntary) / wall_s);
   std::printf("cpu_ns=%lld\n", cpu_ns);
   for (const auto& [name, n] : by_name) std::printf("wakeups_of_%s=%lld\n", name.c_str(), n);
   std::printf("cpu_percent_of_core=%.5f\n", 100.0 * double(cpu_ns) / double(t1 - t0));

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace zanbo {
 
 QByteArray help_image_format(const QByteArray& bytes) {
@@ -13,7 +15,7 @@ QByteArray help_image_format(const QByteArray& bytes) {
   return {};
 }
 
-QImage decode_help_image(const QByteArray& bytes) {
+QImage decode_help_image(const QByteArray& bytes, qint64 most_pixels) {
   const QByteArray format = help_image_format(bytes);
   if (format.isEmpty()) return {};
   QBuffer buffer;
@@ -25,7 +27,7 @@ QImage decode_help_image(const QByteArray& bytes) {
   reader.setAllocationLimit(int(help_image_pixels * 4 / (1024 * 1024)) + 1);
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > help_image_side || size.height() > help_image_side ||
-      qint64(size.width()) * size.height() > help_image_pixels)
+      qint64(size.width()) * size.height() > std::min(most_pixels, help_image_pixels))
     return {};
   return reader.read();
 }

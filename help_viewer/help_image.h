@@ -13,7 +13,8 @@ constexpr qint64 help_image_pixels = 2048 * 2048;  // in all
 // The format `bytes` begin as ("png", "jpeg", "gif", "bmp"), or nothing.
 QByteArray help_image_format(const QByteArray& bytes);
 
-// The picture in `bytes`; a null image when it is of no allowed format, over the caps or broken.
-QImage decode_help_image(const QByteArray& bytes);
+// The picture in `bytes`; a null image when it is of no allowed format, over the caps (or larger than
+// `most_pixels`) or broken.
+QImage decode_help_image(const QByteArray& bytes, qint64 most_pixels = help_image_pixels);
 
 }  // namespace zanbo

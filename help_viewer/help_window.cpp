@@ -1,101 +1,61 @@
 #include "help_viewer/help_window.h"
 
-#include <fcntl.h>
-
 #include <QDesktopServices>
-#include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QImage>
 #include <QShortcut>
 #include <QStringDecoder>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QUrl>
 
 #include <optional>
 #include <utility>
-#include <vector>
 
-#include "help_viewer/help_image.h"
-#include "help_viewer/help_page.h"
-#include "files/path_walk.h"
-#include "files/regular_file.h"
 #include "common/app_icon.h"
+#include "help_viewer/help_files.h"
+#include "help_viewer/help_page.h"
+#include "help_viewer/page_cost.h"
+#include "help_viewer/page_styles.h"
+#include "texts/help_texts.h"
 
 namespace zanbo {
 namespace {
 
-// The most a picture is drawn at, either way, whatever size the page asks for.
-constexpr qreal help_drawn_side = 2048;
-
-// `path` after every link, each judged by the kernel's rule, when that is a regular file of at most
-// `cap` bytes standing right in `folder` (canonical); else empty. Only stat is asked here: nothing is
-// opened.
-QString file_in_folder(const QString& path, const QString& folder, qint64 cap) {
-  const QString real = real_path(path);
-  if (folder.isEmpty() || real.isEmpty()) return {};
-  const QFileInfo resolved(real);
-  if (resolved.absolutePath() != folder || !resolved.isFile() || resolved.size() > cap) return {};
-  return real;
-}
-
-// The bytes of a file that file_in_folder let through, read only when it is still a regular file of
-// at most `cap` bytes once open; nothing otherwise.
-std::optional<QByteArray> capped_bytes(const QString& real, qint64 cap) {
-  struct stat st {};
-  const file_descriptor fd = open_regular(real, O_RDONLY, &st);
-  if (!fd.is_open() || st.st_size > cap) return std::nullopt;
-  read_result r = read_up_to(fd.get(), cap + 1);
-  if (r.failed || r.bytes.size() > cap) return std::nullopt;
-  return std::move(r.bytes);
-}
-
 // A page's text, in the encoding it names (UTF-8 when it names none), with its costly shapes capped.
-QString page_text(const QByteArray& bytes) {
+capped_page page_text(const QByteArray& bytes) {
   QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
   if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
   return capped_help_page(decoder(bytes));
 }
 
-// Pictures asked for larger than help_drawn_side are drawn at that side: scaling one up to
-// 30000 pixels square would take the painter minutes.
-void cap_drawn_pictures(QTextDocument* doc) {
-  std::vector<std::pair<int, QTextImageFormat>> capped;
-  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment f = it.fragment();
-      if (!f.charFormat().isImageFormat()) continue;
-      QTextImageFormat image = f.charFormat().toImageFormat();
-      if (image.width() <= help_drawn_side && image.height() <= help_drawn_side) continue;
-      if (image.width() > help_drawn_side) image.setWidth(help_drawn_side);
-      if (image.height() > help_drawn_side) image.setHeight(help_drawn_side);
-      for (int k = 0; k < f.length(); ++k) capped.emplace_back(f.position() + k, image);
-    }
-  }
-  QTextCursor cursor(doc);
-  for (const auto& [position, image] : capped) {
-    cursor.setPosition(position);
-    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-    cursor.setCharFormat(image);
-  }
+// While a page is read in, its layout waits (a document of no page size is not laid out), so that
+// its sizes are capped and its height judged before the first line is laid out.
+class layout_held {
+ public:
+  explicit layout_held(QTextDocument* doc) : doc_(doc), size_(doc->pageSize()) { doc_->setPageSize(QSizeF(0, 0)); }
+  ~layout_held() { doc_->setPageSize(size_); }
+  layout_held(const layout_held&) = delete;
+  layout_held& operator=(const layout_held&) = delete;
+
+ private:
+  QTextDocument* doc_;
+  QSizeF size_;
+};
+
+QString not_found_note(const QString& name, const QStringList& dirs) {
+  QString where;
+  for (const QString& dir : dirs) where += QStringLiteral("<li>%1</li>").arg(dir.toHtmlEscaped());
+  return QString::fromUtf8(texts::help_not_found).arg(name.toHtmlEscaped(), where);
+}
+
+QString too_large_note(const QString& name) {
+  return QString::fromUtf8(texts::help_page_too_large).arg(name.toHtmlEscaped());
 }
 
 }  // namespace
 
-QString find_help_file(const QString& name, const QStringList& dirs) {
-  if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
-  for (const QString& dir : dirs) {
-    const QString folder = real_path(dir);
-    if (folder.isEmpty()) continue;
-    const QString real = file_in_folder(QDir(folder).filePath(name), folder, help_page_bytes);
-    if (!real.isEmpty() && QFileInfo(real).isReadable()) return real;
-  }
-  return {};
-}
-
-help_viewer::help_viewer(QWidget* parent) : QTextBrowser(parent) {
+help_window::help_window(QWidget* parent) : QTextBrowser(parent) {
   setWindowFlag(Qt::Window);
-  setWindowTitle(QStringLiteral("Справка: Игра Zanbo"));
+  setWindowTitle(QString::fromUtf8(texts::help_caption));
   setWindowIcon(window_icon());
   // Closed from the keyboard as a reader's window is.
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
@@ -103,74 +63,93 @@ help_viewer::help_viewer(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
   open_on_desktop_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-  connect(this, &QTextBrowser::anchorClicked, this, &help_viewer::follow_link);
+  connect(this, &QTextBrowser::anchorClicked, this, &help_window::follow_link);
   resize(560, 620);
 }
 
-void help_viewer::follow_link(const QUrl& link) {
+void help_window::follow_link(const QUrl& link) {
   const QUrl target = source().resolved(link);
   const QString scheme = target.scheme().toLower();
   if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
     if (open_on_desktop_) open_on_desktop_(target);
     return;
   }
-  if (!in_help_folder(target).isEmpty()) setSource(target, QTextDocument::HtmlResource);
+  if (!in_help_folder(target, help_page_bytes).isEmpty()) setSource(target, QTextDocument::HtmlResource);
 }
 
-QString help_viewer::in_help_folder(const QUrl& page, qint64 cap) const {
+QString help_window::in_help_folder(const QUrl& page, qint64 cap) const {
   if (file_.isEmpty() || !page.isLocalFile()) return {};
   // Canonical paths, so neither "../" nor a link beside the document leads out of its folder.
   return file_in_folder(page.toLocalFile(), folder_, cap);
 }
 
-QVariant help_viewer::loadResource(int type, const QUrl& name) {
-  const qint64 cap = type == QTextDocument::ImageResource ? help_image_bytes : help_page_bytes;
-  const QString real = in_help_folder(source().resolved(name), cap);
-  if (type == QTextDocument::ImageResource) return picture(real, cap);
-  const std::optional<QByteArray> bytes = real.isEmpty() ? std::nullopt : capped_bytes(real, cap);
-  if (type == QTextDocument::HtmlResource) return page_text(bytes.value_or(QByteArray()));
-  return bytes.value_or(QByteArray(""));
+QVariant help_window::loadResource(int type, const QUrl& name) {
+  const QUrl file = source().resolved(name);
+  if (type == QTextDocument::ImageResource) return pictures_.picture(in_help_folder(file, help_image_bytes));
+  const QString real = in_help_folder(file, help_page_bytes);
+  const QByteArray bytes = real.isEmpty() ? QByteArray("") : capped_bytes(real, help_page_bytes).value_or("");
+  if (type == QTextDocument::HtmlResource) {
+    capped_page page = page_text(bytes);
+    sheet_chars_ = page.sheet_chars;
+    return std::move(page.html);
+  }
+  if (type != QTextDocument::StyleSheetResource) return bytes;
+  // A style sheet past the page's share is an empty one.
+  if (bytes.size() > sheet_chars_) return QByteArray("");
+  sheet_chars_ -= bytes.size();
+  return bytes;
 }
 
-QPixmap help_viewer::picture(const QString& real, qint64 cap) {
-  if (const auto known = pictures_.constFind(real); known != pictures_.constEnd()) return *known;
-  QImage image;
-  if (!real.isEmpty()) {
-    if (const std::optional<QByteArray> bytes = capped_bytes(real, cap)) image = decode_help_image(*bytes);
-  }
-  // A picture that cannot be had is an empty one: a null result would let Qt load the name itself.
-  if (image.isNull()) {
-    image = QImage(1, 1, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-  }
-  const QPixmap pixmap = QPixmap::fromImage(image);
-  if (!real.isEmpty()) pictures_.insert(real, pixmap);
-  return pixmap;
-}
-
-void help_viewer::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
-  if (in_help_folder(name).isEmpty()) return;
+void help_window::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+  if (in_help_folder(name, help_page_bytes).isEmpty()) return;
   // The pages are HTML whatever their names end with.
-  QTextBrowser::doSetSource(name, type == QTextDocument::UnknownResource ? QTextDocument::HtmlResource : type);
-  cap_drawn_pictures(document());
+  if (type == QTextDocument::UnknownResource) type = QTextDocument::HtmlResource;
+  const QUrl page = name.adjusted(QUrl::RemoveFragment);
+  if (page == page_) {
+    // Another place on the page shown: the page is not read again (Qt would, the page having changed
+    // since it was read, and lay it out uncapped).
+    if (name.hasFragment()) scrollToAnchor(name.fragment());
+    return;
+  }
+  page_ = page;
+  pictures_.start_page();
+  {
+    const layout_held held(document());
+    QTextBrowser::doSetSource(name, type);
+    cap_page_styles(*document());
+    if (!page_fits(*document())) setHtml(too_large_note(page.fileName()));
+  }
+  // The place on the page is found once its lines are laid out.
+  if (name.hasFragment()) scrollToAnchor(name.fragment());
 }
 
-bool help_viewer::open(const QString& name, const QStringList& dirs) {
+void help_window::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange && !page_fits(*document(), font())) {
+    setFont(document()->defaultFont());  // the largest the page fits at
+    return;
+  }
+  QTextBrowser::changeEvent(event);
+}
+
+void help_window::reload() {
+  page_.clear();  // read afresh, though it is the page shown
+  QTextBrowser::reload();
+}
+
+bool help_window::open(const QString& name, const QStringList& dirs) {
   file_ = find_help_file(name, dirs);
-  pictures_.clear();  // the files may have changed since
   folder_ = file_.isEmpty() ? QString() : QFileInfo(file_).absolutePath();
   if (file_.isEmpty()) {
-    QString where;
-    for (const QString& dir : dirs) where += QStringLiteral("<li>%1</li>").arg(dir.toHtmlEscaped());
-    setHtml(QStringLiteral("<h3>Справка не найдена</h3>"
-                           "<p>Файл справки «%1» не найден. Он искался в папках:</p><ul>%2</ul>"
-                           "<p>Игру можно продолжать.</p>")
-                .arg(name.toHtmlEscaped(), where));
+    page_.clear();
+    setHtml(not_found_note(name, dirs));
     return false;
   }
-  // The document is HTML whatever its name ends with.
-  setSource(QUrl::fromLocalFile(file_), QTextDocument::HtmlResource);
-  reload();
+  // The document is HTML whatever its name ends with; read afresh, for it may have changed since.
+  const QUrl document = QUrl::fromLocalFile(file_);
+  if (source() == document)
+    reload();
+  else
+    setSource(document, QTextDocument::HtmlResource);
   moveCursor(QTextCursor::Start);
   ensureCursorVisible();
   return true;

@@ -121,23 +121,26 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
     local label=$1 ours=$2 bare=$3 limit=$4
     awk -v l="$label" -v ow="$(value wakeups_per_second "$ours")" -v bw="$(value wakeups_per_second "$bare")" \
         -v oc="$(value cpu_percent_of_core "$ours")" -v bc="$(value cpu_percent_of_core "$bare")" -v t="$limit" 'BEGIN {
-      printf "  %-30s %12.3f %12.3f %12.4f %12.4f   wake/s <= %s %s\n", l, ow, bw, oc, bc, t, (ow <= t) ? "PASS" : "MISS" }'
+      printf "  %-30s %12.3f %12.3f %12.4f %12.4f   %s\n", l, ow, bw, oc, bc,
+             (t == "") ? "(the clock: below)" : sprintf("wake/s <= %s %s", t, (ow <= t) ? "PASS" : "MISS") }'
   }
   # At rest and under a dialog nothing changes: at most the bare window's wake-ups and one more in the
-  # span; a blinking ball changes every 300 ms, and each step is one tick and one round trip to X.
+  # span. A blinking ball changes every 300 ms: the clock's own rate is held to that below; each step
+  # also paints, and Qt waits for X to be done with its shared image before painting it again.
   for state in rest blink dialog; do
     bare_state=$state
     [ "$state" = blink ] && bare_state=rest
     bare_rate=$(value wakeups_per_second "${seen[bare_$bare_state]}")
     case $state in
       rest) label="at rest"; limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 1 / s }') ;;
-      blink) label="a ball blinking (bare at rest)"; limit=10.5 ;;
+      blink) label="a ball blinking (bare at rest)"; limit="" ;;
       dialog) label="a dialog open"; limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 1 / s }') ;;
     esac
     settled_row "$label" "${seen[zanbo_$state]}" "${seen[bare_$bare_state]}" "$limit"
   done
   for state in rest blink dialog; do
-    echo "  ours, $state: threads $(value threads "${seen[zanbo_$state]}"), wake-ups by thread:" \
+    echo "  ours, $state: threads $(value threads "${seen[zanbo_$state]}")," \
+      "involuntary $(value involuntary_per_second "${seen[zanbo_$state]}")/s, wake-ups by thread:" \
       "$(sed -n 's/^wakeups_of_\(.*\)=\(.*\)/\1 \2,/p' <<<"${seen[zanbo_$state]}" | tr '\n' ' ' | sed 's/, $//')"
   done
   echo "  peak RSS kB: ours at rest $(value maxrss_kb "${seen[zanbo_rest]}"), bare at rest $(value maxrss_kb "${seen[bare_rest]}")"
@@ -147,9 +150,11 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   clk=$(probe zanbo clock "$clock_seconds")
   grep -E '^(ticks|worst_off_grid|blink_|removal_frames|frame_)' <<<"$clk" | sed 's/^/  /'
   awk -v tps="$(value ticks_per_second "$clk")" -v off="$(value worst_off_grid_ms "$clk")" \
+      -v blinking="$(value ticks_per_second_while_blinking "$clk")" \
       -v bm="$(value blink_gap_median_ms "$clk")" -v bmin="$(value blink_gap_min_ms "$clk")" -v bmax="$(value blink_gap_max_ms "$clk")" \
       -v fm="$(value frame_gap_median_ms "$clk")" -v frames="$(value removal_frames "$clk")" 'BEGIN {
-    printf "  %-58s %s\n", "ticks " tps " a second, between 3.3 and 4.5 (the removals add theirs)", (tps >= 3.3 && tps <= 4.5) ? "PASS" : "MISS"
+    printf "  %-58s %s\n", "ticks " blinking " a second while a ball blinks, at most 3.4", (blinking > 0 && blinking <= 3.4) ? "PASS" : "MISS"
+    printf "  %-58s %s\n", "ticks " tps " a second in all, between 3.3 and 4.5 (with the removals)", (tps >= 3.3 && tps <= 4.5) ? "PASS" : "MISS"
     printf "  %-58s %s\n", "blink steps " bm " ms apart (" bmin ".." bmax "), 300 +- 5", (bmin >= 295 && bmax <= 305) ? "PASS" : "MISS"
     printf "  %-58s %s\n", "removal frames " fm " ms apart (" frames " frames), 100 +- 5", (fm >= 95 && fm <= 105 && frames >= 3) ? "PASS" : "MISS"
     printf "  %-58s %s\n", "every tick on the 100 ms grid, worst " off " ms off, within 5", (off <= 5) ? "PASS" : "MISS"

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Usage: help_crafted.sh PROGRAM X_PING [EXIT_LIMIT_MS]
+# Usage: help_crafted.sh PROGRAM X_PING [EXIT_LIMIT_MS] [SHOW_LIMIT_MS]
 # The real program under a private Xvfb, its help given crafted documents in the working directory,
 # each made here and each within the page's size cap (a larger one is never laid out): deep nested
 # tables, lists and elements, huge pictures, one long word, one big PNG asked for under many queries,
-# huge row spans, and an SVG that points at files outside the folder.
-# For each: F1 opens the help, and the game answers X pings within 100 ms while the viewer works; a
-# second F1 leaves one viewer; SIGTERM ends the game within 1 s (EXIT_LIMIT_MS) and the viewer with it;
-# and, traced by strace, nothing outside the help folder is opened. Then, with the help open, the
-# game-end dialog blocks the game only: the help still takes keys.
+# huge row spans, an SVG that points at files outside the folder; huge font sizes, line heights and
+# margins, 300 different pictures of the largest size, huge letters and many in a narrow cell, a wide table
+# grid, style sheets matched against many elements, tables that Qt nests though their tags do not,
+# floating tables, and many pictures.
+# For each: F1 opens the help, whose window is drawn within 1 s (SHOW_LIMIT_MS: from the F1 sent to a
+# screenshot of the window that shows more than one colour), the game answers X pings within 100 ms
+# meanwhile, and the viewer lives on within its limits; a second F1 leaves one viewer; SIGTERM ends
+# the game within 1 s (EXIT_LIMIT_MS) and the viewer with it; and, traced by strace, nothing outside the
+# help folder is opened. Then, with the help open, the game-end dialog blocks the game only: the help
+# still takes keys.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../support/program_test.sh"
@@ -15,6 +20,7 @@ prog=$(readlink -f "$1")
 use_display
 x_ping=$(readlink -f "$2")
 exit_limit_ms=${3:-1000}
+show_limit_ms=${4:-1000}
 limits=('Max cpu time')
 # grep reads all of ldd's output: with pipefail, grep -q would end early and ldd's SIGPIPE would read as
 # "no sanitizer".
@@ -43,6 +49,22 @@ make_case() {
       convert -size 5500x5500 xc:white -depth 1 "$2/b.png"
       for i in $(seq 40); do printf '<img src="b.png?%d">' "$i"; done >"$doc" ;;
     row_spans) { printf '<table>'; repeat 2000 '<tr><td rowspan=30000>x</td></tr>'; printf '</table>'; } >"$doc" ;;
+    font_size) { printf '<p style="font-size:30000px">'; repeat 8000 'word '; } >"$doc" ;;
+    line_heights) repeat 3000 '<p style="line-height:100000%; margin-top:100000px">x</p>' >"$doc" ;;
+    many_pictures)
+      convert -size 2048x2048 xc:white -depth 1 "$2/p0.png"
+      for i in $(seq 299); do cp "$2/p0.png" "$2/p$i.png"; done
+      { printf '<h1>pictures</h1>'; for i in $(seq 0 299); do printf '<img src="p%d.png">' "$i"; done; } >"$doc" ;;
+    narrow_cell)
+      { printf '<table><tr><td width=1 style="font-size:72px">'; head -c 200000 /dev/zero | tr '\0' 'w'; } >"$doc" ;;
+    narrow_cell_letters) { printf '<table><tr><td width=1>'; head -c 250000 /dev/zero | tr '\0' 'w'; } >"$doc" ;;
+    wide_grid) { printf '<table><tr>'; repeat 1999 '<td>x'; printf '</tr>'; repeat 1999 '<tr><td>y'; } >"$doc" ;;
+    style_sheets)
+      { printf '<style>'; repeat 570 '* * * * * * * * p{color:red}'; printf '</style>'; repeat 31 '<div>'
+        repeat 30000 '<p>y'; } >"$doc" ;;
+    implicit_tables) repeat 4000 '<table><td>y</table>' >"$doc" ;;
+    floating_tables) repeat 2000 '<table align=left><td>y</table>' >"$doc" ;;
+    many_images) repeat 10000 '<img width=2 height=2>' >"$doc" ;;
     svg)
       cat >"$2/picture.svg" <<SVG
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="64" height="64">
@@ -89,6 +111,13 @@ press_f1() {
   x key F1
 }
 
+# help_drawn: the help window is up and drawn (a screenshot of it shows more than one colour).
+help_drawn() {
+  local w
+  w=$(windows_of "$game_pid" --name '^Справка: ' | head -n 1)
+  [ -n "$w" ] && [ "$(import -window "$w" -format '%k' info: 2>/dev/null || echo 0)" -gt 1 ]
+}
+
 # ping WHAT SECONDS: the game answers every ping in time.
 ping() {
   local out
@@ -96,21 +125,32 @@ ping() {
   echo "$1: $out"
 }
 
-for c in nested_tables huge_pictures nested_lists nested_spans long_word png_queries row_spans svg; do
+for c in nested_tables huge_pictures nested_lists nested_spans long_word png_queries row_spans svg font_size \
+  line_heights many_pictures narrow_cell narrow_cell_letters wide_grid style_sheets implicit_tables floating_tables many_images; do
   dir=$work/$c
   mkdir -p "$dir"
   make_case "$c" "$dir"
   start_traced "$dir"
   press_f1 "$c"
-  ping "$c" 1.5
-  await one_viewer || fail "$c: F1 started no help viewer"
+  f1_at=$(date +%s%N)
+  # The game answers pings while the viewer starts and lays the page out.
+  "$x_ping" "$board_win" 1.5 "$limit_ms" >"$dir/ping.log" 2>&1 &
+  ping_pid=$!
+  own "$ping_pid"
+  await help_drawn || fail "$c: the help window was never drawn"
+  shown_ms=$((($(date +%s%N) - f1_at) / 1000000))
+  wait "$ping_pid" || fail "$c: the game was held up: $(cat "$dir/ping.log")"
+  echo "$c: the help window drawn $shown_ms ms after F1; pings: $(cat "$dir/ping.log")"
+  [ "$shown_ms" -le "$show_limit_ms" ] || fail "$c: the help window was drawn only $shown_ms ms after F1"
+  await one_viewer || fail "$c: no help viewer runs after F1"
   first=$(viewers)
   # The viewer runs under its limits of memory and CPU time (no address space limit under
   # AddressSanitizer, which reserves terabytes up front).
   for limit in "${limits[@]}"; do
     grep "^$limit " "/proc/$first/limits" | grep -q unlimited && fail "$c: the viewer has no «$limit» limit"
   done
-  echo "$c: viewer $first, $(grep -E '^Vm(Peak|RSS)' "/proc/$first/status" | tr -s ' \t\n' ' ')"
+  echo "$c: viewer $first, $(grep -E '^Vm(Peak|HWM)' "/proc/$first/status" | tr -s ' \t\n' ' ')"
+  grep -q bad_alloc "$dir/output.log" && fail "$c: the viewer ran out of memory"
   read_document() { grep -qF "$dir/winzanbo.hlp>" <(grep "^$first " "$dir/opened.log"); }
   await read_document || fail "$c: the viewer did not read the document (or the trace did not follow it)"
   # A second F1 replaces the viewer, stuck or not: never two.
@@ -148,8 +188,10 @@ x windowmove --sync "$help" 500 0
 game_finish
 wait_dialog "Введите имя игрока" || fail "«Закончить» brought no name dialog"
 shot() { import -window "$help" "$1" || fail "no screenshot of the help window"; }
-x mousemove 700 300 click 1
-await window_focused "$help" || fail "a press into the help window did not give it the keyboard"
+# A viewer takes a press for a request of the keyboard only once it has seen the keyboard go to the
+# dialog; a press that comes sooner (within some 100 ms under load) is lost: press until it is taken.
+press_into_help() { x mousemove 700 300 click 1 && window_focused "$help"; }
+await press_into_help || fail "a press into the help window did not give it the keyboard"
 shot "$work/before.png"
 x key End
 view_moved() {

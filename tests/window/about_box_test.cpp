@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "form_fixture.h"
-#include "window/presentation/help_viewer.h"
+#include "window/presentation/help_launcher.h"
 
 namespace zanbo::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "form_fixture.h"
-#include "window/presentation/help_viewer.h"
+#include "window/presentation/help_launcher.h"
 #include "window/version.h"
 
 namespace zanbo::testing {

@@ -19,11 +19,11 @@ TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
   if (!QFileInfo::exists(file)) GTEST_SKIP() << file.toStdString() << " is not installed (qt6-translations-l10n)";
   QTranslator texts;
   ASSERT_TRUE(install_qt_russian(texts)) << file.toStdString() << " is there but was not installed";
-  help_viewer viewer;
-  viewer.setHtml(QStringLiteral("<p>Игра <a href=\"#x\">ссылка</a></p>"));
-  viewer.selectAll();
-  const QPoint on_link = viewer.cursorRect(viewer.document()->find(QStringLiteral("ссылка"))).center();
-  std::unique_ptr<QMenu> menu(viewer.createStandardContextMenu(on_link));
+  help_window window;
+  window.setHtml(QStringLiteral("<p>Игра <a href=\"#x\">ссылка</a></p>"));
+  window.selectAll();
+  const QPoint on_link = window.cursorRect(window.document()->find(QStringLiteral("ссылка"))).center();
+  std::unique_ptr<QMenu> menu(window.createStandardContextMenu(on_link));
   ASSERT_NE(menu, nullptr);
   QStringList shown;
   for (QAction* a : menu->actions()) {
@@ -39,13 +39,13 @@ TEST(qt_texts, the_help_windows_context_menu_speaks_russian) {
 TEST(qt_texts, the_help_window_wears_the_games_icon_and_closes_by_keys) {
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
     SCOPED_TRACE(keys.toString().toStdString());
-    auto* help = new help_viewer;
+    auto* help = new help_window;
     help->setAttribute(Qt::WA_DeleteOnClose);
     help->open(QStringLiteral("no such help file"), {});
     help->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     EXPECT_EQ(help->windowIcon().pixmap(32).toImage(), window_icon().pixmap(32).toImage());
-    QPointer<help_viewer> alive(help);
+    QPointer<help_window> alive(help);
     QTest::keySequence(help->windowHandle(), keys);
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 2000));
   }

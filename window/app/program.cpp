@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/desktop_name.h"
 #include "common/qt_texts.h"
 #include "window/process/bus_check.h"
 #include "window/process/process_setup.h"
@@ -96,9 +97,9 @@ bool program::make_application(int& argc, char** argv, const start_plan& plan) {
     say(no_thread_to_be_had());
     return false;
   }
-  QApplication::setApplicationName(QStringLiteral("winzanbo"));
+  QApplication::setApplicationName(QString::fromLatin1(desktop_name));
   QApplication::setApplicationVersion(QString::fromLatin1(program_version));
-  QGuiApplication::setDesktopFileName(QStringLiteral("winzanbo"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(desktop_name));
   install_qt_russian(qt_texts_);
   return true;
 }

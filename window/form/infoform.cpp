@@ -7,7 +7,7 @@
 #include "common/file_names.h"
 #include "window/toolkit/dialog_font.h"
 #include "window/toolkit/window_decorations.h"
-#include "window/presentation/help_viewer.h"
+#include "window/presentation/help_launcher.h"
 #include "texts/window_texts.h"
 #include "window/version.h"
 

@@ -8,7 +8,7 @@
 #include "common/file_names.h"
 #include "window/form/main_menus.h"
 #include "window/form/menu_letters.h"
-#include "window/presentation/help_viewer.h"
+#include "window/presentation/help_launcher.h"
 
 namespace zanbo {
 

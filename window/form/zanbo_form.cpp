@@ -16,7 +16,7 @@
 #include "window/form/window_place.h"
 #include "window/game_end/game_end.h"
 #include "window/game_end/pending_entry.h"
-#include "window/presentation/help_viewer.h"
+#include "window/presentation/help_launcher.h"
 #include "window/presentation/sound_player.h"
 #include "window/process/spare_descriptors.h"
 

@@ -1,4 +1,4 @@
-#include "window/presentation/help_viewer.h"
+#include "window/presentation/help_launcher.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -9,13 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "window/presentation/ended_child.h"
 
 namespace zanbo {
 
@@ -31,12 +32,12 @@ QStringList help_search_dirs() {
 namespace {
 
 pid_t viewer = 0;
-std::vector<pid_t> ended;  // viewers sent their end and not yet reaped
+bool viewer_watched = false;   // collected the moment it ends
+std::vector<pid_t> sent_end;   // unwatched viewers sent their end and not yet collected
 
-// Collects the viewers that have ended; those still dying are looked at again shortly, never waited for.
-void reap_ended() {
-  std::erase_if(ended, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-  if (!ended.empty() && QCoreApplication::instance()) QTimer::singleShot(100, QCoreApplication::instance(), reap_ended);
+// Collects the unwatched viewers sent their end that have ended; none is waited for.
+void collect_sent_end() {
+  std::erase_if(sent_end, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 // Set in the child between fork and exec, so only async-signal-safe calls.
@@ -103,6 +104,10 @@ bool show_help(const QString& name) {
     return false;
   }
   viewer = pid;
+  // Collected the moment it ends, by itself or by end_help, so that it lingers as no zombie.
+  viewer_watched = collect_when_ended(pid, [pid] {
+    if (viewer == pid) viewer = 0;
+  });
   if (QCoreApplication* app = QCoreApplication::instance()) {
     static bool hooked = false;
     if (!std::exchange(hooked, true)) QObject::connect(app, &QCoreApplication::aboutToQuit, app, end_help);
@@ -111,17 +116,17 @@ bool show_help(const QString& name) {
 }
 
 pid_t help_viewer_pid() {
-  if (viewer > 0 && ::waitpid(viewer, nullptr, WNOHANG) != 0) viewer = 0;  // it ended by itself
+  collect_sent_end();
+  if (viewer > 0 && !viewer_watched && ::waitpid(viewer, nullptr, WNOHANG) != 0) viewer = 0;  // it ended by itself
   return viewer;
 }
 
 void end_help() {
-  reap_ended();
   if (help_viewer_pid() <= 0) return;
   ::kill(viewer, SIGKILL);
-  ended.push_back(viewer);
+  if (!viewer_watched) sent_end.push_back(viewer);
   viewer = 0;
-  reap_ended();
+  collect_sent_end();
 }
 
 }  // namespace zanbo

@@ -1,6 +1,7 @@
 #pragma once
-// The game's side of the help: it starts the help viewer, a program of its own with no owner window,
-// under memory and CPU limits. Whatever a help document does to the viewer, the game never waits for it.
+// The help launcher, the game's side of the help: it starts the help viewer, a program of its own with
+// no owner window, under memory and CPU limits, and collects it the moment it ends. Whatever a help
+// document does to the viewer, the game never waits for it.
 #include <QString>
 #include <QStringList>
 
