@@ -76,39 +76,43 @@ await pulse_heard_since "$rec" "$moved_at" && echo "   the first move after it i
 
 echo "-- «Звук» unchecked while the move's s3 plays"
 # By its keys at once after the move's press: Alt+П opens «Параметры», З is «Звук». A loaded machine
-# may send them only once s3 is nearly over, or hold the game up past the 40 ms the server has of s3
-# (a gap in it, which the server's log names): either proves nothing, so sound goes on again and the
-# move is tried anew.
+# may send them only once s3 is nearly over, which proves nothing: then sound goes on again and the
+# move is tried anew. A game held up past the 40 ms the server has of s3 leaves a gap in it, which
+# the server's log names: s3 is then judged with that gap taken out.
 quiet_now() { ! pulse_heard_since "$rec" $(( $(stat -c %s "$rec") - 100 * bytes_per_ms )); }
 recorded_past() { [ "$(stat -c %s "$rec")" -ge "$1" ]; }
-s3_ms=182 proven=""
+s3_ms=182 proven="" off=""
 for try in 1 2 3 4 5; do
+  if [ -n "$off" ]; then
+    sound_item
+    await has_input || fail_soft "no stream once sound is on again"
+  fi
   await quiet_now || fail_soft "the monitor never falls silent"
   dry_before=$(ran_dry)
   move || break
   timeout 5 xdotool key --delay 0 alt+g "$(menu_key Звук)" || fail_soft "the keys of «Звук» could not be sent"
   into=$(( $(date +%s%3N) - moved_ms ))
+  off=1
   await popup_gone "$board_pid" || fail_soft "the menu «Параметры» stays open"
   echo "   try $try: «Звук» chosen $into ms after the press"
-  if [ "$into" -lt $((s3_ms - 40)) ]; then
-    await no_input || fail_soft "the stream stays once sound is off and s3 has played out"
-    await no_client || fail_soft "the connection stays once sound is off and s3 has played out"
-    gone_at=$(stat -c %s "$rec")
-    echo "   no stream and no connection $(( (gone_at - moved_at) / bytes_per_ms )) ms after the press"
-    # What was played before the stream went is in the recording once it has run on a while.
-    await recorded_past $((gone_at + 300 * bytes_per_ms)) || fail_soft "the monitor stopped recording"
-    if [ "$(ran_dry)" = "$dry_before" ]; then
-      python3 "$here/../support/sound_check.py" expect "$rec" "$moved_at" end "$sounds" s3 | sed 's/^/   /'
-      [ "${PIPESTATUS[0]}" -eq 0 ] || fail_soft "s3 was not heard whole once sound was turned off under it"
-      proven=1
-      break
-    fi
-    echo "   the server ran out of s3 while the game was held up: a gap, nothing proven"
+  [ "$into" -lt $((s3_ms - 40)) ] || continue
+  await no_input || fail_soft "the stream stays once sound is off and s3 has played out"
+  await no_client || fail_soft "the connection stays once sound is off and s3 has played out"
+  gone_at=$(stat -c %s "$rec")
+  echo "   no stream and no connection $(( (gone_at - moved_at) / bytes_per_ms )) ms after the press"
+  # What was played before the stream went is in the recording once it has run on a while.
+  await recorded_past $((gone_at + 300 * bytes_per_ms)) || fail_soft "the monitor stopped recording"
+  heard=s3
+  if [ "$(ran_dry)" != "$dry_before" ]; then
+    echo "   the server ran out of s3 for a moment while the game was held up"
+    heard=gaps:s3
   fi
-  sound_item
-  await has_input || fail_soft "no stream once sound is on again"
+  python3 "$here/../support/sound_check.py" expect "$rec" "$moved_at" end "$sounds" "$heard" | sed 's/^/   /'
+  [ "${PIPESTATUS[0]}" -eq 0 ] || fail_soft "s3 was not heard whole once sound was turned off under it"
+  proven=1
+  break
 done
-[ -n "$proven" ] || fail_soft "«Звук» never came while s3 played on without a gap: nothing proven"
+[ -n "$proven" ] || fail_soft "«Звук» never came while s3 played: nothing proven"
 move
 board_read
 nothing_held "after unchecking and a move"

@@ -52,15 +52,18 @@ one_run() {
   fi
   # Select, move (the sound starts here), and quit through the menu while it plays: the menu is
   # asked for at once, and "Выход" chosen as soon as the sound reaches the monitor. (Quit sooner, a
-  # program still connecting to the server would never be heard.)
-  local mark moved_at why=""
+  # program still connecting to the server would never be heard.) The popup is looked for before
+  # the sound, so that nothing but the key stands between the sound heard and the quit.
+  local mark moved_at why="" quit_key
+  quit_key=$(menu_key Выход)
   mark=$(stat -c %s "$rec")
   board_click "$board_from"
   moved_at=$(now_ms)
   board_click "$board_to"
   board_title_press 0
-  await pulse_heard_since "$rec" "$mark" || why="the move's sound was not heard"
-  [ -n "$why" ] || board_choose_exit || why="the menu \"Игра\" did not open"
+  await popup_shown "$pid" || why="the menu \"Игра\" did not open"
+  [ -n "$why" ] || await pulse_heard_since "$rec" "$mark" || why="the move's sound was not heard"
+  [ -n "$why" ] || timeout 5 xdotool key "$quit_key" || why="the key of \"Выход\" could not be sent"
   if [ -n "$why" ]; then
     echo "FAIL $why"
     end_processes "$pid"

@@ -21,6 +21,11 @@ chmod +x "$work/in_data_folder"
 # Plays toward a row of five until a move completes one and the row is gone: the score is above 0.
 # The mover builds rows across only, and now and then fills the board first, which would end the game
 # with no score: a board nearly full is given up for a new one.
+# Two presses on one cell within the double-click time (Qt's 400 ms) are one double click, which the
+# game takes for one press: the ball just moved is picked up again only once that time is past.
+now_ms() { date +%s%3N; }
+last_to="" last_press_ms=0
+past_double_click() { [ $(($(now_ms) - last_press_ms)) -ge 500 ]; }
 score_a_row() {
   local move from to n first
   for _ in $(seq 100); do
@@ -32,8 +37,10 @@ score_a_row() {
     move=$("$mover" <<<"${board_cells[*]}")
     [ -n "$move" ] || return 1
     read -r from to n first <<<"$move"
+    [ "$from" != "$last_to" ] || await past_double_click
     board_click "$from"
     board_click "$to"
+    last_to=$to last_press_ms=$(now_ms)
     if [ "$n" -eq 5 ]; then
       row_gone() { board_look && [ "${board_cells[to]}" = 0 ] && [ "${board_cells[first]}" = 0 ]; }
       await row_gone

@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 namespace zanbo::test {
 
@@ -24,10 +26,15 @@ class lock_holder_process {
   lock_holder_process(const lock_holder_process&) = delete;
   lock_holder_process& operator=(const lock_holder_process&) = delete;
 
+  // Ends the whole group and returns once it is gone: flock(1)'s command holds the lock as well, and
+  // may outlive flock itself by a moment.
   void end() {
     if (p_.state() == QProcess::NotRunning) return;
-    ::kill(-static_cast<pid_t>(p_.processId()), SIGKILL);
+    const auto group = static_cast<pid_t>(p_.processId());
+    ::kill(-group, SIGKILL);
     p_.waitForFinished(10000);
+    QDeadlineTimer deadline(10000);
+    while (::kill(-group, 0) == 0 && !deadline.hasExpired()) QThread::msleep(1);
   }
 
  private:

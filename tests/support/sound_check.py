@@ -12,6 +12,8 @@ Usage:
         sN        the asset sN.wav, whole: its length within 15 ms, its level and its shape
         sA>sB     sA cut short by sB: the head of sA, then sB whole, and nothing of sA under it
         ends:sN   whatever comes first, ending with sN whole (a sound it interrupted may precede it)
+        gaps:sN   sN whole once the stretches of exact silence inside it longer than GAP_OF_A_DRY_MS
+                  are taken out: what a stream that ran dry for a moment plays, joined up again
         none      nothing at all above the noise floor
       prints one line per sound and exits 1 when any expectation fails."""
 import math
@@ -23,6 +25,8 @@ RATE = 48000
 FLOOR = 64  # a null sink's silence is exact zeros; our sounds fade in and out well above this
 GAP_MS = 40  # silence that separates two sounds in our recordings (none has a pause of its own)
 LENGTH_TOLERANCE_MS = 15
+# A stream that runs dry is filled with exact zeros; no asset holds a run of them half as long.
+GAP_OF_A_DRY_MS = 2
 
 
 def read_raw(path, start=0, end=None):
@@ -70,6 +74,26 @@ def asset(path):
         out.append(round(max(-1.0, min(1.0, a + (b - a) * (at - i))) * 32767))
     loud = [k for k, v in enumerate(out) if abs(v) > FLOOR]
     return out[loud[0] : loud[-1] + 1]  # from its first audible sample to its last
+
+
+def without_gaps(samples):
+    """samples less every run of exact zeros longer than GAP_OF_A_DRY_MS, and where each run was
+    (its place in what is left)."""
+    longest = RATE * GAP_OF_A_DRY_MS // 1000
+    out = array("h")
+    cuts = []
+    run = 0
+    for v in samples:
+        if v == 0:
+            run += 1
+            continue
+        if run <= longest:
+            out.extend([0] * run)
+        elif out:
+            cuts.append(len(out))
+        run = 0
+        out.append(v)
+    return out, cuts
 
 
 def ms(samples):
@@ -134,6 +158,21 @@ class Checker:
         left = rms([rec[at + k] - tpl[k] for k in range(n)])
         self.report(left < 0.02 * rms(tpl), f"{text}: {left:.1f} left beside it (the sound itself {rms(tpl):.0f})")
 
+    def pieces_alone(self, rec, cuts, tpl, text):
+        """rec is tpl alone with gaps taken out at `cuts`: each piece between them, placed where it
+        fits best (the edge of a gap may take a few of the sound's own zeros with it), leaves silence."""
+        bounds = [0] + cuts + [min(len(rec), len(tpl))]
+        left = 0.0
+        for lo, hi in zip(bounds, bounds[1:]):
+            piece = rec[lo:hi]
+            best = min(range(-RATE // 1000, RATE // 1000 + 1),
+                       key=lambda d: sum((piece[k] - tpl[lo + d + k]) ** 2 for k in range(0, len(piece), 8)
+                                         if 0 <= lo + d + k < len(tpl)))
+            left += sum((piece[k] - (tpl[lo + best + k] if 0 <= lo + best + k < len(tpl) else 0)) ** 2
+                        for k in range(len(piece)))
+        left = math.sqrt(left / max(1, bounds[-1]))
+        self.report(left < 0.02 * rms(tpl), f"{text}: {left:.1f} left beside it (the sound itself {rms(tpl):.0f})")
+
     def interrupted(self, rec, first, last, a, b):
         """a starts at `first`, b cuts it: b whole, and after b's start nothing of a."""
         ta, tb = self.assets[a], self.assets[b]
@@ -166,6 +205,12 @@ class Checker:
                 self.interrupted(rec, first, last, a, b)
             elif what.startswith("ends:"):
                 self.ends_with(rec, first, last, what[5:])
+            elif what.startswith("gaps:"):
+                name = what[5:]
+                joined, cuts = without_gaps(rec[first : last + 1])
+                print(f"      ({ms(last - first + 1 - len(joined)):.1f} ms of {len(cuts)} gaps taken out)")
+                self.whole(joined, 0, name, len(joined) - 1)
+                self.pieces_alone(joined, cuts, self.assets[name], f"{name} alone")
             else:
                 tpl = self.assets[what]
                 self.whole(rec, first, what, last)
