@@ -36,12 +36,14 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
 
   # probe [--settled SECONDS] NAME ARGS...: one whole-process run in NAME's own working directory;
   # prints key=value lines.
+  # PROBE_ENV: more NAME=VALUE for the probe's environment.
   probe() {
     local settled=()
     if [ "$1" = --settled ]; then settled=(--settled "$2"); shift 2; fi
     local name=$1; shift
     local out
-    if ! out=$(cd "$work/$name" && env -u QT_SCALE_FACTOR DISPLAY="$disp" QT_QPA_PLATFORM=xcb \
+    # shellcheck disable=SC2086  # PROBE_ENV is a list of words
+    if ! out=$(cd "$work/$name" && env -u QT_SCALE_FACTOR DISPLAY="$disp" QT_QPA_PLATFORM=xcb ${PROBE_ENV:-} \
                XDG_RUNTIME_DIR="$work/runtime" "$progs/run_measured" "${settled[@]}" "$progs/probe_$name" "$@" \
                2>>"$work/$name.log" </dev/null); then
       echo "probe_$name $* failed:" >&2; echo "$out" >&2; tail -n 20 "$work/$name.log" >&2; exit 1
@@ -117,15 +119,19 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
     [ "$state" = blink ] && bare_state=rest
     [ -n "${seen[bare_$bare_state]:-}" ] || seen[bare_$bare_state]=$(probe --settled "$settled_seconds" bare "$bare_state")
   done
+  # settled_row LABEL OURS BARE LIMIT [NOTE]: wake-ups held to LIMIT, or only shown (with NOTE).
   settled_row() {
-    local label=$1 ours=$2 bare=$3 limit=$4
+    local label=$1 ours=$2 bare=$3 limit=$4 note=${5:-}
     awk -v l="$label" -v ow="$(value wakeups_per_second "$ours")" -v bw="$(value wakeups_per_second "$bare")" \
-        -v oc="$(value cpu_percent_of_core "$ours")" -v bc="$(value cpu_percent_of_core "$bare")" -v t="$limit" 'BEGIN {
+        -v oi="$(value involuntary_per_second "$ours")" \
+        -v oc="$(value cpu_percent_of_core "$ours")" -v bc="$(value cpu_percent_of_core "$bare")" -v t="$limit" \
+        -v n="$note" 'BEGIN {
       printf "  %-30s %12.3f %12.3f %12.4f %12.4f   %s\n", l, ow, bw, oc, bc,
-             (t == "") ? "(the clock: below)" : sprintf("wake/s <= %s %s", t, (ow <= t) ? "PASS" : "MISS") }'
+             (t == "") ? n : sprintf("own wake/s %.3f <= %s %s", ow - oi, t, (ow - oi <= t) ? "PASS" : "MISS") }'
   }
   # At rest and under a dialog nothing changes: at most the bare window's wake-ups and one more in the
-  # span. A blinking ball changes every 300 ms: the clock's own rate is held to that below; each step
+  # span, counting the program's own (voluntary) switches; the involuntary ones are the scheduler's,
+  # the load's share, and shown apart below. A blinking ball changes every 300 ms: the clock's own rate is held to that below; each step
   # also paints, and Qt waits for X to be done with its shared image before painting it again.
   for state in rest blink dialog; do
     bare_state=$state
@@ -136,8 +142,12 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
       blink) label="a ball blinking (bare at rest)"; limit="" ;;
       dialog) label="a dialog open"; limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 1 / s }') ;;
     esac
-    settled_row "$label" "${seen[zanbo_$state]}" "${seen[bare_$bare_state]}" "$limit"
+    settled_row "$label" "${seen[zanbo_$state]}" "${seen[bare_$bare_state]}" "$limit" "(the clock's rate: below)"
   done
+  # Beside it, what the blink costs when Qt sends its pictures to X without shared memory: no wait
+  # for X before each paint.
+  no_shm=$(PROBE_ENV=QT_XCB_NO_MITSHM=1 probe --settled "$settled_seconds" zanbo blink)
+  settled_row "blinking, QT_XCB_NO_MITSHM=1" "$no_shm" "${seen[bare_rest]}" "" "(for comparison)"
   for state in rest blink dialog; do
     echo "  ours, $state: threads $(value threads "${seen[zanbo_$state]}")," \
       "involuntary $(value involuntary_per_second "${seen[zanbo_$state]}")/s, wake-ups by thread:" \

@@ -7,7 +7,7 @@
 # margins, 300 different pictures of the largest size, huge letters and many in a narrow cell, a wide table
 # grid, style sheets matched against many elements, tables that Qt nests though their tags do not,
 # floating tables, and many pictures.
-# For each: F1 opens the help, whose window is drawn within 1 s (SHOW_LIMIT_MS: from the F1 sent to a
+# For each: F1 opens the help, whose window is drawn within 1 s (SHOW_LIMIT_MS; from the F1 sent to a
 # screenshot of the window that shows more than one colour), the game answers X pings within 100 ms
 # meanwhile, and the viewer lives on within its limits; a second F1 leaves one viewer; SIGTERM ends
 # the game within 1 s (EXIT_LIMIT_MS) and the viewer with it; and, traced by strace, nothing outside the

@@ -23,7 +23,7 @@ TEST_F(timer1_in_the_window, sleeps_at_rest_and_under_a_dialog_and_ticks_for_a_b
   set_board(std::string("3333.....3") + std::string(71, '.'));  // blue at 0..3 and 9
   press(9);
   ASSERT_EQ(g().selected(), 9);
-  ASSERT_FALSE(t.asleep()) << "a selected ball blinks";
+  ASSERT_TRUE(t.waits_for().has_value()) << "a selected ball blinks";
   EXPECT_LE(*t.waits_for(), milliseconds(300));
 
   bool asleep_under_the_dialog = false;
@@ -38,7 +38,7 @@ TEST_F(timer1_in_the_window, sleeps_at_rest_and_under_a_dialog_and_ticks_for_a_b
 
   QTest::mousePress(f.cell(4), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));  // completes the row
   ASSERT_TRUE(g().removing());
-  ASSERT_FALSE(t.asleep());
+  ASSERT_TRUE(t.waits_for().has_value());
   EXPECT_LE(*t.waits_for(), milliseconds(100)) << "a removal shows a frame on every tick";
   let_the_turn_end(f);
   EXPECT_TRUE(t.asleep()) << "the move let the ball go and its removal is over";
