@@ -156,7 +156,7 @@ const pair_result& find(const std::vector<pair_result>& results, int a, int b) {
                        [&](const pair_result& r) { return r.a == std::min(a, b) && r.b == std::max(a, b); });
 }
 
-TEST(ColourVision, WithoutMarksTheKnownConfusionsLookAlike) {
+TEST(colour_vision, without_marks_the_known_confusions_look_alike) {
   // The pairs a deficiency is known to bring together: if the simulation or the measure went wrong,
   // they would not all come out as the same ball.
   const struct {
@@ -181,7 +181,7 @@ TEST(ColourVision, WithoutMarksTheKnownConfusionsLookAlike) {
     EXPECT_GT(r.area, 100) << colour_names[r.a] << " and " << colour_names[r.b];
 }
 
-TEST(ColourVision, WithMarksEveryPairStaysApart) {
+TEST(colour_vision, with_marks_every_pair_stays_apart) {
   for (const auto& v : visions) {
     const auto results = compare_all(v, colour_marks::on);
     print(v, colour_marks::on, results);

@@ -40,7 +40,7 @@ struct fixture {
 
 constexpr sound all[] = {sound::s1, sound::s2, sound::s3, sound::s4};
 
-TEST(SoundPlayer, InterruptingStopsOursAndStarts) {
+TEST(sound_player, interrupting_stops_ours_and_starts) {
   fixture f;
   f.player.play(sound::s3, play_mode::interrupting);
   f.now += 20ms;
@@ -48,7 +48,7 @@ TEST(SoundPlayer, InterruptingStopsOursAndStarts) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"stop", "start s3", "stop", "start s2"}));
 }
 
-TEST(SoundPlayer, NoStopRefusesWhileAnyOfOursIsWithinItsDuration) {
+TEST(sound_player, no_stop_refuses_while_any_of_ours_is_within_its_duration) {
   // Every pair: the first sound blocks the second exactly until its own duration has passed.
   recorder durations(nullptr);
   for (sound first : all) {
@@ -70,7 +70,7 @@ TEST(SoundPlayer, NoStopRefusesWhileAnyOfOursIsWithinItsDuration) {
   }
 }
 
-TEST(SoundPlayer, NoStopWithNothingPlayingStartsWithoutStopping) {
+TEST(sound_player, no_stop_with_nothing_playing_starts_without_stopping) {
   fixture f;
   EXPECT_FALSE(f.player.playing());
   f.player.play(sound::s1, play_mode::no_stop);
@@ -78,7 +78,7 @@ TEST(SoundPlayer, NoStopWithNothingPlayingStartsWithoutStopping) {
   EXPECT_TRUE(f.player.playing());
 }
 
-TEST(SoundPlayer, AnInterruptionReplacesTheRecord) {
+TEST(sound_player, an_interruption_replaces_the_record) {
   fixture f;
   f.player.play(sound::s2, play_mode::interrupting);  // 428 ms
   f.now += 10ms;
@@ -88,7 +88,7 @@ TEST(SoundPlayer, AnInterruptionReplacesTheRecord) {
   EXPECT_EQ(f.log.back(), "start s1");
 }
 
-TEST(SoundPlayer, ARefusedRequestDoesNotExtendTheRecord) {
+TEST(sound_player, a_refused_request_does_not_extend_the_record) {
   fixture f;
   f.player.play(sound::s4, play_mode::interrupting);  // to 103 ms
   f.now += 100ms;
@@ -98,7 +98,7 @@ TEST(SoundPlayer, ARefusedRequestDoesNotExtendTheRecord) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"stop", "start s4"}));
 }
 
-TEST(SoundPlayer, TurningSoundOffLetsWhatPlaysPlayOutAndTellsTheBackend) {
+TEST(sound_player, turning_sound_off_lets_what_plays_play_out_and_tells_the_backend) {
   // Off stops nothing: s2 is still heard, so a no-stop s1 once sound is on again waits for its end.
   fixture f;
   f.player.play(sound::s2, play_mode::interrupting);  // to 428 ms
@@ -112,7 +112,7 @@ TEST(SoundPlayer, TurningSoundOffLetsWhatPlaysPlayOutAndTellsTheBackend) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"stop", "start s2", "off", "on", "start s1"}));
 }
 
-TEST(SoundPlayer, RealBackendWithoutAudioDeviceKeepsItsRecord) {
+TEST(sound_player, real_backend_without_audio_device_keeps_its_record) {
   // Under the offscreen test run there is no sound server: requests must be harmless and the modes
   // keep their meaning.
   sound_player player;
@@ -131,7 +131,7 @@ std::vector<qint16> as_samples(const QByteArray& bytes) {
   return out;
 }
 
-TEST(SoundFeed, HandsOutWhatWasStartedInPiecesThenNothing) {
+TEST(sound_feed, hands_out_what_was_started_in_pieces_then_nothing) {
   const std::vector<qint16> clip{0, 1000, -2000, 32767, -32768};
   sound_feed feed;
   EXPECT_EQ(feed.bytesAvailable(), 0);
@@ -147,7 +147,7 @@ TEST(SoundFeed, HandsOutWhatWasStartedInPiecesThenNothing) {
   EXPECT_EQ(as_samples(feed.read(4)), (std::vector<qint16>{0, 1000}));
 }
 
-TEST(SoundFeed, StereoCarriesEachSampleOnBothChannels) {
+TEST(sound_feed, stereo_carries_each_sample_on_both_channels) {
   const std::vector<qint16> clip{7, -9};
   sound_feed feed(2);
   feed.start(&clip);
@@ -156,7 +156,7 @@ TEST(SoundFeed, StereoCarriesEachSampleOnBothChannels) {
   EXPECT_EQ(as_samples(feed.read(8)), (std::vector<qint16>{-9, -9}));
 }
 
-TEST(SoundFeed, SoundsStartedTogetherAddUpAndClip) {
+TEST(sound_feed, sounds_started_together_add_up_and_clip) {
   const std::vector<qint16> a{100, 30000, -30000, 5};
   const std::vector<qint16> b{30000, -30000, -30000, 1, 2};
   sound_feed feed;
@@ -167,7 +167,7 @@ TEST(SoundFeed, SoundsStartedTogetherAddUpAndClip) {
   EXPECT_EQ(as_samples(feed.read(100)), (std::vector<qint16>{32767, -32768, -29995, 1, 2}));
 }
 
-TEST(SoundFeed, StopAllSilencesEverySoundAtOnce) {
+TEST(sound_feed, stop_all_silences_every_sound_at_once) {
   const std::vector<qint16> a(1000, 5), b(500, 6), none;
   sound_feed feed;
   feed.start(&a);

@@ -76,7 +76,7 @@ int zero_crossings(const std::vector<double>& s, std::size_t from, std::size_t t
   return n;
 }
 
-TEST(Sounds, StoredFilesAreExactPlainPcm) {
+TEST(sounds, stored_files_are_exact_plain_pcm) {
   for (const auto& a : assets) {
     const QString name = sound_name(a.id);
     const QByteArray file = read(sound_resource(name));
@@ -93,21 +93,21 @@ TEST(Sounds, StoredFilesAreExactPlainPcm) {
   EXPECT_EQ(quint8(s3[4]) | quint8(s3[5]) << 8, 2048);
 }
 
-TEST(Sounds, NamesAreLookedUpIgnoringCase) {
+TEST(sounds, names_are_looked_up_ignoring_case) {
   for (const char* name : {"s1", "S1", "s4", "S4"}) EXPECT_FALSE(sound_resource(name).isEmpty()) << name;
   EXPECT_EQ(sound_resource("S2"), sound_resource("s2"));
   EXPECT_TRUE(sound_resource("s5").isEmpty());
   EXPECT_TRUE(sound_resource("").isEmpty());
 }
 
-TEST(Sounds, DurationsComeFromTheStoredData) {
+TEST(sounds, durations_come_from_the_stored_data) {
   for (const auto& a : assets) {
     const auto us = sound_duration(a.id).count();
     EXPECT_EQ((us + 500) / 1000, a.duration_ms) << sound_name(a.id).toStdString();
   }
 }
 
-TEST(Sounds, StartAndEndQuietlyWithoutAClick) {
+TEST(sounds, start_and_end_quietly_without_a_click) {
   for (const auto& a : assets) {
     const auto s = samples(read(sound_resource(sound_name(a.id))), a.bits, a.data_bytes);
     ASSERT_FALSE(s.empty());
@@ -126,7 +126,7 @@ TEST(Sounds, StartAndEndQuietlyWithoutAClick) {
   }
 }
 
-TEST(Sounds, EachFitsItsMoment) {
+TEST(sounds, each_fits_its_moment) {
   const auto wave = [](sound id) {
     for (const auto& a : assets)
       if (a.id == id) return samples(read(sound_resource(sound_name(id))), a.bits, a.data_bytes);
@@ -153,7 +153,7 @@ TEST(Sounds, EachFitsItsMoment) {
   EXPECT_GT(head, 0.8 * all);
 }
 
-TEST(Sounds, GeneratorIsDeterministic) {
+TEST(sounds, generator_is_deterministic) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   ASSERT_EQ(QProcess::execute(QStringLiteral(ZANBO_MAKE_SOUNDS), {dir.path()}), 0);
@@ -164,7 +164,7 @@ TEST(Sounds, GeneratorIsDeterministic) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);
 }
 
-TEST(Sounds, ParserRefusesWhatIsNotAWave) {
+TEST(sounds, parser_refuses_what_is_not_a_wave) {
   const QByteArray good = read(sound_resource("s3"));
   ASSERT_TRUE(parse_wave(good));
   EXPECT_EQ(parse_wave(good)->data_bytes, 2011);
@@ -189,7 +189,7 @@ level level_of(const std::vector<T>& s, double scale) {
   return l;
 }
 
-TEST(Sounds, DecodedAtTheServerRateKeepLengthLevelAndQuietEnds) {
+TEST(sounds, decoded_at_the_server_rate_keep_length_level_and_quiet_ends) {
   for (const auto& a : assets) {
     const QByteArray file = read(sound_resource(sound_name(a.id)));
     const level stored = level_of(samples(file, a.bits, a.data_bytes), 1.0);
@@ -238,7 +238,7 @@ QByteArray make_wave(int rate, int bits, int channels, int frames, double (*valu
 
 constexpr double pi = 3.14159265358979323846;
 
-TEST(Sounds, ResamplingFollowsTheWaveBetweenItsSamples) {
+TEST(sounds, resampling_follows_the_wave_between_its_samples) {
   // 200 Hz at 8000 Hz, 16-bit: every output sample lies on the sine within the error of a straight
   // line between two input samples (well under 1 %).
   const QByteArray sine = make_wave(8000, 16, 1, 800, [](int i, int) { return 0.5 * std::sin(2 * pi * 200 * i / 8000.0); });
@@ -258,7 +258,7 @@ TEST(Sounds, ResamplingFollowsTheWaveBetweenItsSamples) {
   EXPECT_LT(worst, 0.002);
 }
 
-TEST(Sounds, DecodingReadsEightBitsUnsignedAndAveragesChannels) {
+TEST(sounds, decoding_reads_eight_bits_unsigned_and_averages_channels) {
   // Left +0.5, right -0.25, 8-bit: mono is their mean, +0.125; at the same rate nothing is interpolated.
   const QByteArray stereo = make_wave(8000, 8, 2, 100, [](int, int c) { return c == 0 ? 0.5 : -0.25; });
   const std::vector<qint16> out = decode_wave(stereo, 8000);
@@ -267,7 +267,7 @@ TEST(Sounds, DecodingReadsEightBitsUnsignedAndAveragesChannels) {
   for (qint16 v : out) EXPECT_EQ(v, qint16(std::lround(expected * 32767)));
 }
 
-TEST(Sounds, DecodingRefusesWhatItCannotPlay) {
+TEST(sounds, decoding_refuses_what_it_cannot_play) {
   const auto half = [](int, int) { return 0.5; };
   EXPECT_TRUE(decode_wave(make_wave(8000, 16, 1, 10, half, 3), 48000).empty());  // float, not PCM
   EXPECT_TRUE(decode_wave(make_wave(8000, 24, 1, 10, half), 48000).empty());     // 24 bits

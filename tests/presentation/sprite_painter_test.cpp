@@ -27,7 +27,7 @@ struct bevel_case {
   std::uint32_t expected;
 };
 
-TEST(SpritePainter, TileFaceAndBevel) {
+TEST(sprite_painter, tile_face_and_bevel) {
   const bevel_case cases[] = {
       {1, 20, 20, tile_face},  {1, 0, 0, tile_light},   {1, 39, 39, tile_dark},
       {1, 1, 20, tile_light},  {1, 2, 20, tile_face},   {1, 20, 1, tile_light},
@@ -48,7 +48,7 @@ TEST(SpritePainter, TileFaceAndBevel) {
   }
 }
 
-TEST(SpritePainter, SideIsCeilingOfFortyTimesScale) {
+TEST(sprite_painter, side_is_ceiling_of_forty_times_scale) {
   const struct {
     double scale;
     int side;
@@ -61,7 +61,7 @@ TEST(SpritePainter, SideIsCeilingOfFortyTimesScale) {
   }
 }
 
-TEST(SpritePainter, NumbersOutsideTheRangeGiveTheEmptyTile) {
+TEST(sprite_painter, numbers_outside_the_range_give_the_empty_tile) {
   const rgb_image tile = paint_sprite(0, 1);
   for (int sprite : {-1, 22, 100}) EXPECT_EQ(paint_sprite(sprite, 1).pixels, tile.pixels) << sprite;
 }
@@ -94,7 +94,7 @@ int painted_run(const rgb_image& ball, const rgb_image& tile, bool across) {
   return n;
 }
 
-TEST(SpritePainter, BallsHaveTheirCentreColourAndDiameter) {
+TEST(sprite_painter, balls_have_their_centre_colour_and_diameter) {
   for (double scale : {1.0, 2.0, 3.0}) {
     const rgb_image tile = paint_sprite(0, scale);
     for (const auto& b : balls) {
@@ -110,7 +110,7 @@ TEST(SpritePainter, BallsHaveTheirCentreColourAndDiameter) {
   }
 }
 
-TEST(SpritePainter, OutsideTheBallEverySpriteIsTheTile) {
+TEST(sprite_painter, outside_the_ball_every_sprite_is_the_tile) {
   const rgb_image tile = paint_sprite(0, 1);
   for (const auto& b : balls) {
     const rgb_image img = paint_sprite(b.sprite, 1);
@@ -134,7 +134,7 @@ const spot_case spots[] = {
     {3, 15, 16, 0xB7B7FF}, {14, 16, 17, 0xFFFFB7},
 };
 
-TEST(SpritePainter, HighlightSpotUpAndLeftOfTheCentre) {
+TEST(sprite_painter, highlight_spot_up_and_left_of_the_centre) {
   for (const auto& c : spots) {
     const rgb_image img = paint_sprite(c.sprite, 1);
     EXPECT_EQ(img.at(c.x, c.y), c.spot) << "sprite " << c.sprite;
@@ -144,7 +144,7 @@ TEST(SpritePainter, HighlightSpotUpAndLeftOfTheCentre) {
   }
 }
 
-TEST(SpritePainter, LitFromTheUpperLeft) {
+TEST(sprite_painter, lit_from_the_upper_left) {
   // Brown shows the light without the cap: about (177, 93, 66) up-left, (73, 37, 26) down-right.
   const rgb_image brown = paint_sprite(6, 1);
   const std::uint32_t lit = brown.at(10, 10), shade = brown.at(30, 30);
@@ -162,7 +162,7 @@ TEST(SpritePainter, LitFromTheUpperLeft) {
   for (int i = 20; i < 29; ++i) EXPECT_LE(red(brown.at(i + 1, i + 1)), red(brown.at(i, i))) << i;
 }
 
-TEST(SpritePainter, RimBlendsWithTheFace) {
+TEST(sprite_painter, rim_blends_with_the_face) {
   // Rim pixels are part ball, part grey face: the green ball's red and blue lie between 0 and 176,
   // on the lit and on the shaded side alike.
   for (double scale : {1.0, 2.0, 3.0}) {
@@ -184,7 +184,7 @@ TEST(SpritePainter, RimBlendsWithTheFace) {
   }
 }
 
-TEST(SpritePainter, ScaleTwoIsDrawnNotEnlarged) {
+TEST(sprite_painter, scale_two_is_drawn_not_enlarged) {
   for (int sprite : {1, 8, 15}) {
     const rgb_image small = paint_sprite(sprite, 1), big = paint_sprite(sprite, 2);
     const double r = ball_diameter(sprite) / 2.0;
@@ -207,7 +207,7 @@ TEST(SpritePainter, ScaleTwoIsDrawnNotEnlarged) {
   }
 }
 
-TEST(SpritePainter, IconIsABallOnATileAtEverySize) {
+TEST(sprite_painter, icon_is_a_ball_on_a_tile_at_every_size) {
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const rgb_image icon = paint_icon(size);
     ASSERT_EQ(icon.width, size);
@@ -230,7 +230,7 @@ std::vector<bool> mark_mask(int sprite, double scale) {
   return mask;
 }
 
-TEST(SpritePainter, MarksLeaveTheTileTheRimAndTheOuterShadingAlone) {
+TEST(sprite_painter, marks_leave_the_tile_the_rim_and_the_outer_shading_alone) {
   for (double scale : {1.0, 1.5, 2.0, 3.0}) {
     const int side = sprite_device_side(scale);
     EXPECT_EQ(paint_sprite(0, scale, colour_marks::on).pixels, paint_sprite(0, scale).pixels) << scale;
@@ -247,12 +247,12 @@ TEST(SpritePainter, MarksLeaveTheTileTheRimAndTheOuterShadingAlone) {
   }
 }
 
-TEST(SpritePainter, MarksKeepTheHighlight) {
+TEST(sprite_painter, marks_keep_the_highlight) {
   for (const auto& c : spots)
     EXPECT_EQ(paint_sprite(c.sprite, 1, colour_marks::on).at(c.x, c.y), c.spot) << "sprite " << c.sprite;
 }
 
-TEST(SpritePainter, EachBallCarriesItsColoursShapeInItsPlaceAndToItsSize) {
+TEST(sprite_painter, each_ball_carries_its_colours_shape_in_its_place_and_to_its_size) {
   // Pixels the mark changes strongly lie on its colour's shape, grown by half a device pixel for the
   // smoothed edge; every pixel wholly inside the shape is changed.
   for (double scale : {1.0, 2.0, 3.0}) {
@@ -303,7 +303,7 @@ TEST(colour_marks, never_under_the_highlight) {
   EXPECT_EQ(highlight_of(0).radius, 0);
 }
 
-TEST(SpritePainter, MarkEdgesAreSmoothAndOneDevicePixelWide) {
+TEST(sprite_painter, mark_edges_are_smooth_and_one_device_pixel_wide) {
   // Across the upright bar of the yellow ball, through its middle: ball, a blended pixel or two, the
   // black mark, and back, at every scale.
   for (double scale : {1.0, 2.0, 3.0, 4.0}) {
@@ -336,7 +336,7 @@ std::string capitalised(const std::string& utf8) {
   return out;
 }
 
-TEST(SpritePainter, TheHelpSaysWhichMarkEachColourCarries) {
+TEST(sprite_painter, the_help_says_which_mark_each_colour_carries) {
   const struct {
     mark_shape shape;
     const char* words;

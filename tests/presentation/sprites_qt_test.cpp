@@ -7,7 +7,7 @@
 namespace zanbo {
 namespace {
 
-TEST(SpritePixmap, PaintedAtTheDevicePixelRatio) {
+TEST(sprite_pixmap, painted_at_the_device_pixel_ratio) {
   const struct {
     qreal dpr;
     int device;
@@ -28,7 +28,7 @@ TEST(SpritePixmap, PaintedAtTheDevicePixelRatio) {
   }
 }
 
-TEST(SpritePixmap, ACachedPixmapBelongsToItsRatio) {
+TEST(sprite_pixmap, a_cached_pixmap_belongs_to_its_ratio) {
   const QPixmap one = sprite_pixmap(1, 1), two = sprite_pixmap(1, 2), again = sprite_pixmap(1, 1);
   EXPECT_EQ(one.width(), 40);
   EXPECT_EQ(two.width(), 80);
@@ -36,7 +36,7 @@ TEST(SpritePixmap, ACachedPixmapBelongsToItsRatio) {
   EXPECT_EQ(sprite_pixmap(2, 1).toImage().pixel(20, 20) & 0xFFFFFFu, 0x00CA00u);
 }
 
-TEST(SpritePixmap, TheMarksChosenAreTheMarksShown) {
+TEST(sprite_pixmap, the_marks_chosen_are_the_marks_shown) {
   // Asked for plain first, so a cache that forgot the choice would hand the plain picture back.
   for (qreal dpr : {1.0, 2.0}) {
     const QImage plain = sprite_pixmap(5, dpr).toImage();
@@ -58,7 +58,7 @@ TEST(SpritePixmap, TheMarksChosenAreTheMarksShown) {
   EXPECT_EQ(sprite_marks(), colour_marks::off);
 }
 
-TEST(AppIcon, CarriesEverySizeAndTheWindowsThirtyTwo) {
+TEST(app_icon, carries_every_size_and_the_windows_thirty_two) {
   const QIcon icon = app_icon();
   const QList<QSize> sizes = icon.availableSizes();
   for (int s : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;

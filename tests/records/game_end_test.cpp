@@ -11,7 +11,7 @@ namespace {
 
 using test::table_of;
 
-TEST(PlaceSearch, FirstFromTheTopWithStrictlyFewerPoints) {
+TEST(place_search, first_from_the_top_with_strictly_fewer_points) {
   const struct {
     const char* what;
     std::vector<int16> points;
@@ -30,7 +30,7 @@ TEST(PlaceSearch, FirstFromTheTopWithStrictlyFewerPoints) {
   for (const auto& c : cases) EXPECT_EQ(place_search(table_of(c.points).winners, c.score), c.place) << c.what;
 }
 
-TEST(EnterResult, MovesTheRestDownFromThePlaceAndLosesTheLast) {
+TEST(enter_result, moves_the_rest_down_from_the_place_and_loses_the_last) {
   const std::vector<int16> points = {500, 300, 300, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5, 1};
   winners_table table = table_of(points);
   enter_result(table, 3, 300);
@@ -44,7 +44,7 @@ TEST(EnterResult, MovesTheRestDownFromThePlaceAndLosesTheLast) {
   }
 }
 
-TEST(EnterResult, LastPlaceIsReplacedAndNothingMoves) {
+TEST(enter_result, last_place_is_replaced_and_nothing_moves) {
   const std::vector<int16> points = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 2};
   winners_table table = table_of(points);
   enter_result(table, 14, 5);

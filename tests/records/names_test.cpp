@@ -9,7 +9,7 @@ namespace {
 
 const QString twenty_blanks(20, QChar(u' '));
 
-TEST(FittedName, CutsAndFillsToTwentyCharacters) {
+TEST(fitted_name, cuts_and_fills_to_twenty_characters) {
   const char16_t stray_units[] = {0x654E, 0xDA6A, 0x284E, 0x2020, 0x2327, 0x2020, 0x0E46, 0x6A65, 0x001C, 0x6800,
                                   0x2020, 0x2327, 0x2020, 0x0E46, 0xDA65, 0xDF4E, 0xDF14, 0x20EF, 0xDF4E};
   const QString stray = QString::fromUtf16(stray_units, 19);
@@ -36,7 +36,7 @@ TEST(FittedName, CutsAndFillsToTwentyCharacters) {
   }
 }
 
-TEST(AnsiNames, EveryByteComesBackAsItWas) {
+TEST(ansi_names, every_byte_comes_back_as_it_was) {
   // A table read and written back unchanged must keep every byte, the odd ones of the page included.
   for (int b = 0; b < 256; ++b) {
     const QByteArray field = QByteArray(1, static_cast<char>(b)) + QByteArray(19, 'x');
@@ -46,12 +46,12 @@ TEST(AnsiNames, EveryByteComesBackAsItWas) {
   }
 }
 
-TEST(AnsiNames, CharactersThePageLacksBecomeOneQuestionMarkEach) {
+TEST(ansi_names, characters_the_page_lacks_become_one_question_mark_each) {
   const QString name = QStringLiteral("é") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("Ёж€");
   EXPECT_EQ(encode_name(name), QByteArray("??\xA8\xE6\x88") + QByteArray(15, ' '));
 }
 
-TEST(AnsiNames, ZeroCharactersOfANeverFilledEntryStayZeroBytes) {
+TEST(ansi_names, zero_characters_of_a_never_filled_entry_stay_zero_bytes) {
   EXPECT_EQ(encode_name(winner_record{}.name), QByteArray(20, '\0'));
   EXPECT_EQ(decode_name(QByteArray(20, '\0')), QString(20, QChar(0)));
 }

@@ -37,7 +37,7 @@ bool step(own_entries& own, winners_table& file, bool write = true) {
 
 QString name(const char* text) { return fitted_name(QString::fromUtf8(text)); }
 
-TEST(OwnEntries, EnteredBlankThenNamedWhereTheOtherGamesLeftIt) {
+TEST(own_entries, entered_blank_then_named_where_the_other_games_left_it) {
   struct other_move {
     const char* what;
     int16 points;  // the other game's score between this game's two steps; 0 for none
@@ -77,7 +77,7 @@ TEST(OwnEntries, EnteredBlankThenNamedWhereTheOtherGamesLeftIt) {
   }
 }
 
-TEST(OwnEntries, ANameTheCodePageLacksIsFoundAgainAsTheFileHoldsIt) {
+TEST(own_entries, a_name_the_code_page_lacks_is_found_again_as_the_file_holds_it) {
   winners_table file = table_of({});
   own_entries own;
   own.add(7);
@@ -89,7 +89,7 @@ TEST(OwnEntries, ANameTheCodePageLacksIsFoundAgainAsTheFileHoldsIt) {
   EXPECT_FALSE(step(own, file)) << "no endless rewriting of a name that cannot be stored as typed";
 }
 
-TEST(OwnEntries, AnEntryTakenOutByHandIsEnteredAgain) {
+TEST(own_entries, an_entry_taken_out_by_hand_is_entered_again) {
   winners_table file = table_of({50, 40});
   own_entries own;
   own.add(45);
@@ -103,7 +103,7 @@ TEST(OwnEntries, AnEntryTakenOutByHandIsEnteredAgain) {
   EXPECT_EQ(file.winners[2].points, 40);
 }
 
-TEST(OwnEntries, PushedOutByBetterScoresItHasNoPlaceAndChangesNothing) {
+TEST(own_entries, pushed_out_by_better_scores_it_has_no_place_and_changes_nothing) {
   winners_table file = table_of({});
   own_entries own;
   own.add(5);
@@ -116,7 +116,7 @@ TEST(OwnEntries, PushedOutByBetterScoresItHasNoPlaceAndChangesNothing) {
   EXPECT_EQ(table_bytes(file), table_bytes(full));
 }
 
-TEST(OwnEntries, EntriesNotWrittenWaitAndLandInTheFileAsItIsLater) {
+TEST(own_entries, entries_not_written_wait_and_land_in_the_file_as_it_is_later) {
   winners_table file = table_of({90, 10});
   own_entries own;
   own.add(50);
@@ -139,7 +139,7 @@ TEST(OwnEntries, EntriesNotWrittenWaitAndLandInTheFileAsItIsLater) {
   EXPECT_FALSE(own.anything_waits());
 }
 
-TEST(OwnEntries, NoEntryNoChange) {
+TEST(own_entries, no_entry_no_change) {
   winners_table file = table_of({3, 2, 1});
   own_entries own;
   EXPECT_FALSE(step(own, file));

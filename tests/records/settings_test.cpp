@@ -28,7 +28,7 @@ struct reading {
 
 const std::optional<int> none;
 
-TEST(ParseSettings, Cases) {
+TEST(parse_settings, cases) {
   const reading cases[] = {
       {"empty file", "", true, true, none, none},
       {"only the header", "[Main]\r\n", true, true, none, none},
@@ -67,7 +67,7 @@ TEST(ParseSettings, Cases) {
   }
 }
 
-TEST(LenientNumber, Cases) {
+TEST(lenient_number, cases) {
   const struct {
     const char* text;
     std::optional<int> value;
@@ -102,13 +102,13 @@ TEST(LenientNumber, Cases) {
   for (const auto& c : cases) EXPECT_EQ(lenient_whole_number(c.text), c.value) << c.text;
 }
 
-TEST(SettingsBytes, FiveRowsWithOneBlankAfterTheEqualsSign) {
+TEST(settings_bytes, five_rows_with_one_blank_after_the_equals_sign) {
   EXPECT_EQ(settings_bytes(true, false, 3210, 840), fixture("example.ini"));
   EXPECT_EQ(settings_bytes(false, true, 0, -150),
             QByteArray("[Main]\r\nSound = No\r\nNext = Yes\r\nStartX = 0\r\nStartY = -150\r\n"));
 }
 
-TEST(SettingsBytes, WhatIsWrittenReadsBack) {
+TEST(settings_bytes, what_is_written_reads_back) {
   for (int x : {0, 1, -1, 123456, -2147483647, 2147483647}) {
     const settings s = parse_settings(settings_bytes(false, false, x, -x));
     EXPECT_FALSE(s.sound_on);
@@ -118,7 +118,7 @@ TEST(SettingsBytes, WhatIsWrittenReadsBack) {
   }
 }
 
-TEST(SettingsFile, MissingFileGivesTheDefaultsAndIsWrittenAtExit) {
+TEST(settings_file, missing_file_gives_the_defaults_and_is_written_at_exit) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("winzanbo.ini"));
   const settings s = read_settings(path);
@@ -129,14 +129,14 @@ TEST(SettingsFile, MissingFileGivesTheDefaultsAndIsWrittenAtExit) {
   EXPECT_EQ(file_bytes(path), fixture("example.ini"));
 }
 
-TEST(SettingsFile, FileCutAfterNextKeepsThePositionDefault) {
+TEST(settings_file, file_cut_after_next_keeps_the_position_default) {
   const settings s = read_settings(fixture_path("cut_after_next.ini"));
   EXPECT_FALSE(s.sound_on);
   EXPECT_FALSE(s.show_next);
   EXPECT_FALSE(s.start_x || s.start_y);
 }
 
-TEST(SettingsFile, UnwritableDirectoryFailsSilentlyAndAnExistingFileIsReplaced) {
+TEST(settings_file, unwritable_directory_fails_silently_and_an_existing_file_is_replaced) {
   QTemporaryDir dir;
   EXPECT_FALSE(write_settings(dir.filePath(QStringLiteral("missing/winzanbo.ini")), true, true, 0, 0));
   const QString path = dir.filePath(QStringLiteral("winzanbo.ini"));
@@ -147,7 +147,7 @@ TEST(SettingsFile, UnwritableDirectoryFailsSilentlyAndAnExistingFileIsReplaced) 
 
 // A file that stands there but cannot be read (as a player without the right to read it) gives the
 // defaults, and its bytes are not replaced by them.
-TEST(SettingsFile, AFileThatCouldNotBeReadKeepsItsBytes) {
+TEST(settings_file, a_file_that_could_not_be_read_keeps_its_bytes) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads any file; records_unprivileged runs this as nobody";
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("winzanbo.ini"));

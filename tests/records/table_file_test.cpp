@@ -28,13 +28,13 @@ using test::put_file;
 
 const QString blanks(20, QChar(u' '));
 
-class TableFile : public ::testing::Test {
+class table_file_test : public ::testing::Test {
  protected:
   QString path(const char* name = "winzanbo.tbl") const { return dir_.filePath(QString::fromLatin1(name)); }
   QTemporaryDir dir_;
 };
 
-TEST_F(TableFile, MissingFileIsCreatedEmptyAndStaysEmptyWithoutAnEntry) {
+TEST_F(table_file_test, missing_file_is_created_empty_and_stays_empty_without_an_entry) {
   const winners_table table = load_winners(path());
   EXPECT_FALSE(table.winners_dirty);
   EXPECT_EQ(table.winners[0].points, 0);
@@ -44,7 +44,7 @@ TEST_F(TableFile, MissingFileIsCreatedEmptyAndStaysEmptyWithoutAnEntry) {
   EXPECT_EQ(QFileInfo(path()).size(), 0);
 }
 
-TEST_F(TableFile, ThreeRecordsLoadAndTheRestIsEmptyAndClean) {
+TEST_F(table_file_test, three_records_load_and_the_rest_is_empty_and_clean) {
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   const winners_table table = load_winners(path());
   EXPECT_FALSE(table.winners_dirty);
@@ -54,12 +54,12 @@ TEST_F(TableFile, ThreeRecordsLoadAndTheRestIsEmptyAndClean) {
   EXPECT_EQ(table.winners[14].points, 0);
 }
 
-TEST_F(TableFile, NegativeFirstPoints) {
+TEST_F(table_file_test, negative_first_points) {
   ASSERT_TRUE(put_file(path(), fixture("minus_five.tbl")));
   EXPECT_EQ(load_winners(path()).winners[0].points, -5);
 }
 
-TEST_F(TableFile, TableThatCannotBeOpenedIsClearedAndDirty) {
+TEST_F(table_file_test, table_that_cannot_be_opened_is_cleared_and_dirty) {
   // Root reads any file whatever its mode, so the cases are paths that cannot be a file at all.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("winzanbo.tbl")));
   const QString cases[] = {path(), dir_.filePath(QStringLiteral("missing/winzanbo.tbl"))};
@@ -77,7 +77,7 @@ TEST_F(TableFile, TableThatCannotBeOpenedIsClearedAndDirty) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing"))));
 }
 
-TEST_F(TableFile, SaveWritesTheWholeTableAndKeepsBytesPastIt) {
+TEST_F(table_file_test, save_writes_the_whole_table_and_keeps_bytes_past_it) {
   const QByteArray old = fixture("tail_331.tbl");
   ASSERT_TRUE(put_file(path(), old));
   winners_table table = load_winners(path());
@@ -93,7 +93,7 @@ TEST_F(TableFile, SaveWritesTheWholeTableAndKeepsBytesPastIt) {
   EXPECT_EQ(now.left(5 * 22), old.left(5 * 22));
 }
 
-TEST_F(TableFile, SaveAfterAnEntryInAnEmptyFile) {
+TEST_F(table_file_test, save_after_an_entry_in_an_empty_file) {
   winners_table table = load_winners(path());
   table.winners[0].points = 3;
   assign_name(table.winners[0], QString());
@@ -105,7 +105,7 @@ TEST_F(TableFile, SaveAfterAnEntryInAnEmptyFile) {
   EXPECT_EQ(now.mid(22), QByteArray(308, '\0'));  // entries never filled are zero bytes
 }
 
-TEST_F(TableFile, SaveOfATableThatWasNotChangedWritesNothing) {
+TEST_F(table_file_test, save_of_a_table_that_was_not_changed_writes_nothing) {
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   EXPECT_FALSE(save_winners(path(), load_winners(path())));
   EXPECT_EQ(file_bytes(path()), fixture("three_records.tbl"));
@@ -134,7 +134,7 @@ TEST(table_through_links, a_link_to_a_table_not_yet_made_gets_the_entry) {
 }
 
 // A character device is no table: read, /dev/zero would give fifteen entries never filled, clean.
-TEST_F(TableFile, ALinkToADeviceIsATableThatCannotBeRead) {
+TEST_F(table_file_test, a_link_to_a_device_is_a_table_that_cannot_be_read) {
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path()));
   const winners_table table = load_winners(path());
   EXPECT_TRUE(table.winners_dirty);
@@ -152,7 +152,7 @@ struct stat stat_of(const QString& path) {
 // A link is followed as the kernel's protected_symlinks would (in a sticky folder anyone may write,
 // only a link of this user's or of the folder's owner); it is written through only to a regular file
 // of this user's.
-TEST_F(TableFile, LinksAreFollowedOnlyWhereTheKernelWouldAndToTheUsersOwnFile) {
+TEST_F(table_file_test, links_are_followed_only_where_the_kernel_would_and_to_the_users_own_file) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving links and folders to other users needs root";
   constexpr uid_t me = 0, other = 65533, teammate = 65532;
   const struct {
@@ -192,7 +192,7 @@ TEST_F(TableFile, LinksAreFollowedOnlyWhereTheKernelWouldAndToTheUsersOwnFile) {
 }
 
 // A file its owner made read-only is kept as it is; a file that is replaced keeps its mode.
-TEST_F(TableFile, AReadOnlyFileIsNeverWrittenAndAReplacedOneKeepsItsMode) {
+TEST_F(table_file_test, a_read_only_file_is_never_written_and_a_replaced_one_keeps_its_mode) {
   const struct {
     mode_t mode;
     bool written;
@@ -222,7 +222,7 @@ TEST_F(TableFile, AReadOnlyFileIsNeverWrittenAndAReplacedOneKeepsItsMode) {
 
 // The bytes past the table are kept where they are: a sparse table of 1 GB stays sparse, its last
 // bytes untouched, and the save writes no more blocks than a small one would.
-TEST_F(TableFile, AHugeSparseTableIsSavedWithoutCopyingItsTail) {
+TEST_F(table_file_test, a_huge_sparse_table_is_saved_without_copying_its_tail) {
   constexpr qint64 size = 1LL << 30;
   {
     QFile f(path());
@@ -253,7 +253,7 @@ TEST_F(TableFile, AHugeSparseTableIsSavedWithoutCopyingItsTail) {
 
 // Without /proc (no_proc.sh hides it) an unnamed temporary file cannot be given a name: the saves
 // make a named one instead, and leave nothing else behind.
-TEST(NoProc, SavesGoThroughANamedTemporaryFile) {
+TEST(no_proc, saves_go_through_a_named_temporary_file) {
   if (std::getenv("ZANBO_NO_PROC") == nullptr) GTEST_SKIP() << "run through no_proc.sh";
   ASSERT_NE(::access("/proc/self/fd", F_OK), 0) << "/proc is still there";
   QTemporaryDir dir;

@@ -11,7 +11,7 @@ using test::fixture;
 
 const QString never_filled(20, QChar(0));
 
-TEST(TableFormat, ExampleRecordByteForByte) {
+TEST(table_format, example_record_byte_for_byte) {
   const QByteArray bytes = fixture("igrok_120.tbl");
   ASSERT_EQ(bytes.size(), 22);
   winner_record entry;
@@ -24,7 +24,7 @@ TEST(TableFormat, ExampleRecordByteForByte) {
   EXPECT_EQ(read[0].points, 120);
 }
 
-TEST(TableFormat, FullTableRoundTripsByteForByte) {
+TEST(table_format, full_table_round_trips_byte_for_byte) {
   const QByteArray bytes = fixture("full_330.tbl");
   ASSERT_EQ(bytes.size(), 330);
   const winners_list read = parse_table(bytes);
@@ -37,7 +37,7 @@ TEST(TableFormat, FullTableRoundTripsByteForByte) {
   EXPECT_EQ(table_bytes(read), bytes);
 }
 
-TEST(TableFormat, PointsAreSignedLittleEndian) {
+TEST(table_format, points_are_signed_little_endian) {
   EXPECT_EQ(parse_table(fixture("minus_five.tbl"))[0].points, -5);
   winner_record entry;
   entry.points = -5;
@@ -46,7 +46,7 @@ TEST(TableFormat, PointsAreSignedLittleEndian) {
   EXPECT_EQ(record_bytes_of(entry).right(2), QByteArray("\x34\x12", 2));
 }
 
-TEST(TableFormat, ShortFilesLeaveTheRestNeverFilled) {
+TEST(table_format, short_files_leave_the_rest_never_filled) {
   const winners_list read = parse_table(fixture("three_records.tbl"));
   EXPECT_EQ(read[1].name, QStringLiteral("Маша                "));
   EXPECT_EQ(read[1].points, 90);
@@ -57,7 +57,7 @@ TEST(TableFormat, ShortFilesLeaveTheRestNeverFilled) {
   }
 }
 
-TEST(TableFormat, RecordCutShortReadsItsMissingBytesAsZero) {
+TEST(table_format, record_cut_short_reads_its_missing_bytes_as_zero) {
   const winners_list in_name = parse_table(fixture("cut_25.tbl"));
   EXPECT_EQ(in_name[1].name, QStringLiteral("Игр") + QString(17, QChar(0)));
   EXPECT_EQ(in_name[1].points, 0);
@@ -68,13 +68,13 @@ TEST(TableFormat, RecordCutShortReadsItsMissingBytesAsZero) {
   EXPECT_EQ(in_points[1].points, 0x34);  // the low byte is there, the high one reads as zero
 }
 
-TEST(TableFormat, BytesPastTheTableAreNotRead) {
+TEST(table_format, bytes_past_the_table_are_not_read) {
   const QByteArray longer = fixture("tail_331.tbl");
   ASSERT_EQ(longer.size(), 331);
   EXPECT_EQ(table_bytes(parse_table(longer)), longer.left(330));
 }
 
-TEST(TableFormat, AnEmptyTableIsZeroBytes) {
+TEST(table_format, an_empty_table_is_zero_bytes) {
   EXPECT_EQ(table_bytes(winners_list{}), QByteArray(330, '\0'));
 }
 

@@ -33,7 +33,7 @@ using test::game_ends_helper;
 using test::put_file;
 
 
-class WinnersFile : public ::testing::Test {
+class winners_file_test : public ::testing::Test {
  protected:
   QString path() const { return dir_.filePath(QStringLiteral("winzanbo.tbl")); }
   QString lock_path() const { return path() + QStringLiteral(".lock"); }
@@ -53,7 +53,7 @@ std::pair<int, QByteArray> written_at_exit_before(const QString& path, int16 sco
   return {place, file_bytes(path)};
 }
 
-TEST_F(WinnersFile, ALoneGameWritesTheBytesItWroteAtExitAlready) {
+TEST_F(winners_file_test, a_lone_game_writes_the_bytes_it_wrote_at_exit_already) {
   struct lone_case {
     const char* fixture;  // nullptr: no file at start-up
     int16 score;
@@ -96,7 +96,7 @@ TEST_F(WinnersFile, ALoneGameWritesTheBytesItWroteAtExitAlready) {
   }
 }
 
-TEST_F(WinnersFile, TwoGamesEndingInEitherOrderKeepBothEntries) {
+TEST_F(winners_file_test, two_games_ending_in_either_order_keep_both_entries) {
   for (const bool first_names_first : {true, false}) {
     SCOPED_TRACE(first_names_first ? "the first names its entry first" : "the second names its entry first");
     ASSERT_TRUE(put_file(path(), fixture("full_330.tbl")));
@@ -154,7 +154,7 @@ class helpers_at_once {
   std::vector<std::unique_ptr<QProcess>> running_;
 };
 
-TEST_F(WinnersFile, GamesEndingAtTheSameMomentAllLand) {
+TEST_F(winners_file_test, games_ending_at_the_same_moment_all_land) {
   // Four games of three game ends each, all at once, on a table of three old entries: the twelve new
   // ones fill places 1 to 12 and the old ones, moved down, fill the rest.
   constexpr int games = 4, ends = 3;
@@ -209,7 +209,7 @@ class lock_holder {
 
 // A live holder is waited for as long as a save takes, whatever its lock file's time stamp says, and
 // the entry lands under the lock once the holder lets go.
-TEST_F(WinnersFile, ALiveHolderIsWaitedForAndTheEntryLandsUnderTheLock) {
+TEST_F(winners_file_test, a_live_holder_is_waited_for_and_the_entry_lands_under_the_lock) {
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   winners_file file;
   winners_table table = file.load(path());
@@ -230,7 +230,7 @@ TEST_F(WinnersFile, ALiveHolderIsWaitedForAndTheEntryLandsUnderTheLock) {
 
 // A stopped holder will not finish: it is not waited for, nothing is written without the lock, the
 // exit says the entry was not saved, and once the holder is gone (killed) the lock is free at once.
-TEST_F(WinnersFile, AStoppedHolderHoldsTheEntryBackUntilItIsGone) {
+TEST_F(winners_file_test, a_stopped_holder_holds_the_entry_back_until_it_is_gone) {
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   winners_file file;
   winners_table table = file.load(path());
@@ -256,7 +256,7 @@ TEST_F(WinnersFile, AStoppedHolderHoldsTheEntryBackUntilItIsGone) {
 }
 
 // Fourteen games end at once while a fifteenth holds the lock for a moment: every entry lands.
-TEST_F(WinnersFile, FourteenGamesEndingUnderALiveHolderAllLand) {
+TEST_F(winners_file_test, fourteen_games_ending_under_a_live_holder_all_land) {
   constexpr int games = 14;
   ASSERT_TRUE(put_file(path(), fixture("three_records.tbl")));
   lock_holder other(path(), 1500);
@@ -276,7 +276,7 @@ TEST_F(WinnersFile, FourteenGamesEndingUnderALiveHolderAllLand) {
 
 // The lock file is made, taken, removed and made again by games that come and go as fast as they
 // can: however their steps interleave, never two hold the table at once.
-TEST_F(WinnersFile, NoTwoGamesHoldTheLockAtOnceWhileItsFileComesAndGoes) {
+TEST_F(winners_file_test, no_two_games_hold_the_lock_at_once_while_its_file_comes_and_goes) {
   constexpr int games = 8;
   helpers_at_once running(std::vector<QStringList>(games, {QStringLiteral("--exclusive"), path(), QStringLiteral("3000")}));
   running.expect_all_ended_well(60000, "4: two holders at once; 1: the lock could not be had");
@@ -285,7 +285,7 @@ TEST_F(WinnersFile, NoTwoGamesHoldTheLockAtOnceWhileItsFileComesAndGoes) {
 // A lock file that its holder removes just as this game finds it there (with_shim.sh preloads the
 // library that removes it): the game locks a lock file made anew, the one the next game waits for,
 // not something of its own that lets two games write the table at once.
-TEST(VanishingLockFile, AGameLocksWhatTheNextGameWaitsFor) {
+TEST(vanishing_lock_file, a_game_locks_what_the_next_game_waits_for) {
   const auto vanished = reinterpret_cast<int (*)()>(::dlsym(RTLD_DEFAULT, "zanbo_lock_files_vanished"));
   if (vanished == nullptr) GTEST_SKIP() << "run through with_shim.sh";
   QTemporaryDir dir;
@@ -307,7 +307,7 @@ TEST(VanishingLockFile, AGameLocksWhatTheNextGameWaitsFor) {
   EXPECT_TRUE(table_lock::take(table, 0).held()) << "free again once the first lets go";
 }
 
-TEST_F(WinnersFile, WhereNoLockFileCanBeMadeTheTableFailsAsItAlwaysDid) {
+TEST_F(winners_file_test, where_no_lock_file_can_be_made_the_table_fails_as_it_always_did) {
   // No folder: neither the lock nor the table can be made; the step fails at once and silently.
   const QString missing = dir_.filePath(QStringLiteral("missing/winzanbo.tbl"));
   winners_file file;

@@ -115,7 +115,7 @@ struct game_end : ::testing::Test {
   }
 };
 
-TEST_F(game_end, NoPlaceShowsTheMessageBoxThenTheTableWithNoRedRow) {
+TEST_F(game_end, no_place_shows_the_message_box_then_the_table_with_no_red_row) {
   st.score = 0;
   modal_script script({
       [](QWidget* w) {
@@ -175,7 +175,7 @@ TEST_F(game_end, the_message_box_ok_is_plain_text_as_every_other_ok) {
   EXPECT_TRUE(plain) << "OK shows the style's icon";
 }
 
-TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
+TEST_F(game_end, a_place_asks_for_the_name_and_shows_its_row_in_red) {
   for (int k = 0; k < 15; ++k) table.winners[k].points = static_cast<int16>(15 - k);
   table.winners[14].name = QStringLiteral("old fifteenth       ");
   st.score = 16;
@@ -215,7 +215,7 @@ TEST_F(game_end, APlaceAsksForTheNameAndShowsItsRowInRed) {
   EXPECT_EQ(scr.record_texts, std::vector<std::string>{" 16"});
 }
 
-TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
+TEST_F(game_end, name_dialog_ignores_esc_and_keeps_twenty_of_twenty_five_characters) {
   table.winners[0].points = 500;
   table.winners[1].points = 300;
   table.winners[2].points = 300;
@@ -244,7 +244,7 @@ TEST_F(game_end, NameDialogIgnoresEscAndKeepsTwentyOfTwentyFiveCharacters) {
   EXPECT_TRUE(scr.record_texts.empty());
 }
 
-TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
+TEST_F(game_end, empty_name_is_twenty_blanks_and_a_score_equal_to_the_record_leaves_it) {
   st.score = 7;
   st.record = 7;
   modal_script script({
@@ -256,7 +256,7 @@ TEST_F(game_end, EmptyNameIsTwentyBlanksAndAScoreEqualToTheRecordLeavesIt) {
   EXPECT_TRUE(scr.record_texts.empty());
 }
 
-TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
+TEST_F(game_end, the_table_from_the_menu_is_the_file_as_another_game_left_it) {
   st.score = 40;
   modal_script script({
       [](QWidget* w) {
@@ -289,7 +289,7 @@ TEST_F(game_end, TheTableFromTheMenuIsTheFileAsAnotherGameLeftIt) {
   EXPECT_EQ(scr.record_texts, (std::vector<std::string>{" 40", " 90"})) << "the record follows place 1";
 }
 
-TEST_F(game_end, TableFromTheMenuShowsNamesUpToTheirFirstZeroCharacter) {
+TEST_F(game_end, table_from_the_menu_shows_names_up_to_their_first_zero_character) {
   table.winners[2].name = QStringLiteral("Ann") + QString(17, QChar(0));
   modal_script script({[](QWidget* w) {
     EXPECT_EQ(red_rows(w), std::vector<int>{2});
@@ -301,7 +301,7 @@ TEST_F(game_end, TableFromTheMenuShowsNamesUpToTheirFirstZeroCharacter) {
   show_winners_table(&owner, table, 2);
 }
 
-TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
+TEST(dialogs, layout_in_pixels_and_no_close_box) {
   QWidget owner;
   const winners_list winners;
   playername_form names(&owner);
@@ -324,7 +324,7 @@ TEST(Dialogs, LayoutInPixelsAndNoCloseBox) {
   EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
 }
 
-TEST(Dialogs, CentredOverTheOwner) {
+TEST(dialogs, centred_over_the_owner) {
   QWidget owner;
   owner.setGeometry(300, 200, client_width, client_height);
   owner.show();
@@ -339,7 +339,7 @@ TEST(Dialogs, CentredOverTheOwner) {
 
 // A screen reader reads each row of the table from its place label, the new place in words, and a run
 // of places nobody has taken as one.
-TEST(Dialogs, TableRowsReadAsOneTextEachAndTheNewPlaceIsTold) {
+TEST(dialogs, table_rows_read_as_one_text_each_and_the_new_place_is_told) {
   winners_list winners{};
   for (auto& w : winners) w.name = QString(20, u' ');
   winners[0] = {QStringLiteral("Ann") + QString(17, u' '), 12};

@@ -1,4 +1,4 @@
-// Twips to pixels: to the nearer pixel, halves away from zero, and no overflow at the ends of int.
+// twips to pixels: to the nearer pixel, halves away from zero, and no overflow at the ends of int.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,7 +8,7 @@
 namespace zanbo {
 namespace {
 
-TEST(Twips, GoToTheNearerPixel) {
+TEST(twips, go_to_the_nearer_pixel) {
   const struct {
     int twips, pixels;
   } cases[] = {
