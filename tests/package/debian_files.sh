@@ -41,7 +41,7 @@ upstream=${packaged#*:}
 [[ $upstream == *-* ]] || fail "the changelog's version $packaged has no Debian revision (the source is 3.0 (quilt))"
 upstream=${upstream%-*}
 [ "$upstream" = "$version" ] || fail "debian/changelog packages $upstream, the project is $version"
-! awk 'length > 80' "$src/debian/changelog" | grep -q . || fail "changelog lines longer than 80 columns"
+awk 'length > 80 { long = 1 } END { exit long }' "$src/debian/changelog" || fail "changelog lines longer than 80 columns"
 echo "changelog: $packaged packages $version"
 
 # --- Build-Depends: scripts/deps.sh's lists, so that `make deb` installs what the package needs --

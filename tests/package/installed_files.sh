@@ -12,7 +12,7 @@ version=$4
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 [ -f "$root$prefix/share/man/man6/winzanbo.6.gz" ] || fail "no man page in section 6"
-zcat "$root$prefix/share/man/man6/winzanbo.6.gz" | grep -q "\"winzanbo $version\"" || fail "the man page is not of $version"
+zcat "$root$prefix/share/man/man6/winzanbo.6.gz" | grep "\"winzanbo $version\"" >/dev/null || fail "the man page is not of $version"
 metainfo="$root$prefix/share/metainfo/winzanbo.metainfo.xml"
 bash "$src/scripts/check_metainfo.sh" "$metainfo"
 program=$(find "$root$prefix" -name winzanbo -type f -perm -u+x)
@@ -44,6 +44,6 @@ shown = [(r.get("version"), r.get("date"), [li.text for li in r.iter("li")])
 assert all(e[2] for e in entries) and shown == entries, (shown, entries)
 print(f"metainfo: {len(shown)} release(s) with {sum(len(e[2]) for e in entries)} notes, as in NEWS")
 EOF
-! awk 'length > 80' "$src/NEWS" | grep -q . || fail "NEWS lines longer than 80 columns"
+awk 'length > 80 { long = 1 } END { exit long }' "$src/NEWS" || fail "NEWS lines longer than 80 columns"
 
 echo "installed files: ok"

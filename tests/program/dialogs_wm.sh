@@ -144,7 +144,8 @@ echo "a close of the name dialog left place 1 blank: ok"
 xdotool windowfocus "$main" 2>/dev/null || true
 xdotool key F1
 help=$(await_window "$pid" '^Справка: ') || fail "F1 opened no help window"
-has_icon() { xprop -id "$help" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; }
+# (grep reads all of the icon's long listing: grep -q would end early, and xprop's SIGPIPE fail the look)
+has_icon() { xprop -id "$help" _NET_WM_ICON | grep '_NET_WM_ICON(CARDINAL) = ' >/dev/null; }
 await has_icon || fail "the help window has no icon of its own"
 echo "the help window carries an icon: ok"
 

@@ -9,8 +9,10 @@ set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/../support/program_test.sh"
 prog=$(readlink -f "$1")
 board_checker=$(readlink -f "$2")
-# The sanitizers' runtime needs descriptors of its own: there this would test the sanitizers.
-if ldd "$prog" | grep -q libasan; then
+# The sanitizers' runtime needs descriptors of its own: there this would test the sanitizers. (grep
+# reads all of ldd's output: with pipefail, grep -q would end early and ldd's SIGPIPE would read as
+# "no sanitizer".)
+if ldd "$prog" | grep libasan >/dev/null; then
   echo "few descriptors: not run on a sanitizer build"
   exit 0
 fi

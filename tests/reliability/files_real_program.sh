@@ -114,8 +114,8 @@ await_help "crafted help"
 term TERM "crafted help shown" traced
 for never in "$work/outside/outside.png" "$work/outside/outside.css" /etc/shadow /dev/zero \
   "$d/fifo.png" "$d/huge.png" "$d/big.html" "$d/link_out.png"; do
-  ! grep -F "\"$never\"" "$d/trace" | grep -q . || fail "crafted help: $never was opened: $(grep -F "\"$never\"" "$d/trace" | head -n 3)"
-  ! grep -F "\"$(basename "$never")\"" "$d/trace" | grep -q . || fail "crafted help: $(basename "$never") was opened"
+  ! grep -qF "\"$never\"" "$d/trace" || fail "crafted help: $never was opened: $(grep -F "\"$never\"" "$d/trace" | head -n 3)"
+  ! grep -qF "\"$(basename "$never")\"" "$d/trace" || fail "crafted help: $(basename "$never") was opened"
 done
 grep -q '"winzanbo.hlp"\|/winzanbo.hlp"' "$d/trace" || fail "crafted help: the trace shows no help document opened"
 echo "crafted help: nothing outside the folder, no FIFO and no file over the cap opened"
