@@ -6,7 +6,7 @@
 # first sample at the monitor, and their median. With SOUND_PROBE, then the same from the player's
 # own request to the first sample, with neither X nor the window in between. Last, the first press
 # after «Звук» is checked in a game that started with sound off (one game each, up to 5): the stream
-# is opened then, and that press must be heard as soon as any other.
+# is opened at the press that selects, and the move's press must be heard as soon as any other.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../tests/support/program_test.sh"

@@ -21,6 +21,7 @@ struct recorder final : sound_backend {
   void start(sound s) override { log->push_back("start " + sound_name(s).toStdString()); }
   void stop_all() override { log->push_back("stop"); }
   void enable(bool on) override { log->push_back(on ? "on" : "off"); }
+  void prepare() override { log->push_back("prepare"); }
   us duration(sound s) const override {
     switch (s) {
       case sound::s1: return 90ms;

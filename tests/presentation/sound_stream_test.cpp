@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <string>
+#include <vector>
 
 #include "fake_pulse.h"
 #include "window/presentation/pulse_output.h"
@@ -61,6 +63,54 @@ TEST(sound_stream, turning_sound_off_lets_the_sound_play_out_then_lets_go) {
                                              << f.server.has_context << " once s2 has ended";
     EXPECT_EQ(f.server.connections, 1);
   }
+}
+
+// What the game tells the backend before its first sound: the player's presses (prepare), and the
+// sound setting turned off or on.
+struct before_case {
+  const char* what;
+  std::vector<const char*> steps;
+  int connections;
+};
+
+TEST(sound_stream, the_server_is_reached_only_once_a_sound_may_be_asked_for) {
+  const before_case cases[] = {
+      {"nothing yet", {}, 0},
+      {"sound off and on again", {"off", "on"}, 0},
+      {"a press", {"prepare"}, 1},
+      {"presses", {"prepare", "prepare", "prepare"}, 1},
+      {"a press while sound is off", {"off", "prepare"}, 0},
+      {"a press while off, then sound on", {"off", "prepare", "on"}, 1},
+  };
+  for (const before_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stream_fixture f;
+    for (const std::string step : c.steps) {
+      if (step == "prepare") {
+        f.backend->prepare();
+      } else {
+        f.backend->enable(step == "on");
+      }
+    }
+    f.settle();
+    EXPECT_EQ(f.server.connections, c.connections);
+    EXPECT_EQ(f.server.has_context, c.connections > 0);
+  }
+}
+
+TEST(sound_stream, the_first_sound_after_a_press_plays_at_once_on_the_stream_made_for_it) {
+  stream_fixture f;
+  f.backend->prepare();
+  f.server.answer();
+  ASSERT_TRUE(f.server.has_stream);
+  EXPECT_TRUE(f.server.corked) << "the stream waits corked for the first sound";
+  EXPECT_TRUE(f.server.queued.empty());
+  f.backend->start(sound::s1);
+  EXPECT_FALSE(f.server.corked);
+  EXPECT_FALSE(f.server.queued.empty()) << "s1 was not handed to the server when it was asked for";
+  f.server.play(200);
+  EXPECT_EQ(f.server.heard.size(), whole_bytes(sound::s1));
+  EXPECT_EQ(f.server.connections, 1);
 }
 
 TEST(sound_stream, sound_off_after_the_last_sound_lets_go_at_once_and_on_connects_again) {

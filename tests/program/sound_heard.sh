@@ -3,8 +3,9 @@
 # The sounds as a player hears them: a private PulseAudio with a null sink, its monitor recorded
 # throughout, and a private Xvfb. First the program's sound path plays exact cases (each sound
 # alone; s2 interrupting s3; s1 in no-stop mode while s3 plays, and after s4 has ended); then the
-# real program is played with sound on, with sound off, and with no sound server at all. Every part
-# of the recording is compared with the stored assets (tests/support/sound_check.py).
+# real program is played with sound on (its first sound on time, though the server is reached only
+# at the first press), with sound off, and with no sound server at all. Every part of the recording
+# is compared with the stored assets (tests/support/sound_check.py).
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../support/program_test.sh"
@@ -65,6 +66,7 @@ play_game() {
   board_pick_move || { fail_soft "no move on the board"; return; }
   before=$(board_balls)
   moved=${board_cells[$board_from]}
+  pressed_at=$(mark)
   board_click "$board_from"
   sleep 0.75
   board_click "$board_to"
@@ -93,6 +95,15 @@ echo "-- the program, sound on"
 play_game "$work/on"
 settle
 check "the program with sound on: the blink's s1, the move's s3" "$from" "$(mark)" s1 "ends:s3"
+# The game's first press is also when it first reaches the sound server: its first sound, the
+# blink's s1, is due 600 ms after the press at the latest, and must not wait for the connection.
+# (100 ms more for the X server, the recorder and a loaded machine.)
+onset=$(python3 "$here/../support/sound_check.py" onset "$rec" "$pressed_at")
+if [ -n "$onset" ] && [ "$onset" -le 700 ]; then
+  echo "   the first sound began ${onset} ms after the game's first press"
+else
+  fail_soft "the first sound began ${onset:-never} ms after the game's first press, not within 700"
+fi
 
 printf '[Main]\r\nSound = No\r\nNext = Yes\r\n' >"$work/off/winzanbo.ini"
 from=$(mark)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Usage: sound_rest.sh PROGRAM SCREEN_CHECK
 # The program's sound stream as a desktop sees it, against a private PulseAudio that suspends an
-# idle sink after one second: the stream names who plays (application name, id and icon, a game's
-# role); it rests corked, so the sink is SUSPENDED soon after the start and again soon after a
-# sound; and the next move is heard all the same. With no server to reach, the program says so on
-# its error output, once, in Russian as its other messages.
+# idle sink after one second: until the first press on the board the program holds nothing of the
+# server (no connection, libpulse not even loaded); then the stream names who plays (application
+# name, id and icon, a game's role); it rests corked, so the sink is SUSPENDED soon after that press
+# and again soon after a sound; and the next move is heard all the same. With no server to reach,
+# the program says so on its error output, once, in Russian as its other messages.
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 . "$here/../support/program_test.sh"
@@ -19,9 +20,10 @@ use_sound
 pactl load-module module-suspend-on-idle timeout=1 >/dev/null || fail "no module-suspend-on-idle"
 
 sink_state() { pactl list short sinks | awk '$2 == "zanbo_null" { print $NF }'; }
-# The program's sink input, as pactl lists it (its block, properties included).
-our_input() { pactl list sink-inputs | awk '/^Sink Input #/ { if (mine) print block; block = ""; mine = 0 }
+# The program's sink input (or client), as pactl lists it (its block, properties included).
+ours() { pactl list "$1" | awk '/^(Sink Input|Client) #/ { if (mine) print block; block = ""; mine = 0 }
   { block = block $0 "\n" } /application.id = "winzanbo"/ { mine = 1 } END { if (mine) printf "%s", block }'; }
+our_input() { ours sink-inputs; }
 has_input() { [ -n "$(our_input)" ]; }
 # await_suspended WHAT: the sink is SUSPENDED within the limit; says how long it took.
 await_suspended() {
@@ -58,7 +60,23 @@ heard_since() { await pulse_heard_since "$rec" "$1" || fail_soft "$2: nothing he
 mkdir "$work/game" "$work/none" "$work/none/run"
 program_start "$work/game"
 
-echo "-- who plays"
+echo "-- nothing of the server before the first press"
+# The window is up and painted, and a menu has opened and closed: long past the start-up.
+board_read || fail_soft "the board does not show"
+board_menu Игра Escape Escape || fail_soft "the menu «Игра» did not open and close"
+if grep -q 'libpulse' "/proc/$pid/maps"; then
+  fail_soft "libpulse is loaded before the first press: $(grep -o '/[^ ]*libpulse[^ ]*' "/proc/$pid/maps" | sort -u)"
+else
+  echo "   libpulse is not loaded"
+fi
+[ -z "$(ours clients)" ] && echo "   no connection to the server" ||
+  { fail_soft "a connection to the server before the first press:"; ours clients; }
+
+echo "-- who plays, once the board is pressed"
+# A press on an empty cell with no ball selected: it plays nothing, but a sound may follow.
+empty=""
+for k in $(seq 0 80); do [ "${board_cells[$k]:-}" = 0 ] && { empty=$k; break; }; done
+[ -n "$empty" ] && board_click "$empty" || fail_soft "no empty cell to press"
 await has_input || { fail_soft "no stream of the program"; pactl list sink-inputs; }
 input=$(our_input)
 for prop in 'application.name = "Zanbo"' 'application.id = "winzanbo"' 'application.icon_name = "winzanbo"' \
@@ -66,8 +84,8 @@ for prop in 'application.name = "Zanbo"' 'application.id = "winzanbo"' 'applicat
   grep -qF "$prop" <<<"$input" && echo "   $prop" || fail_soft "the stream has no $prop"
 done
 
-echo "-- at rest from the start"
-await_suspended "after the start"
+echo "-- at rest after that press"
+await_suspended "after the press"
 grep -q 'Corked: yes' <<<"$(our_input)" || fail_soft "the stream is not corked at rest"
 
 echo "-- a move, then rest"

@@ -59,7 +59,7 @@ printf '[Main]\r\nSound = No\r\nNext = Yes\r\n' >"$work/game/winzanbo.ini"
 program_start "$work/game"
 
 echo "-- sound off from the start"
-# With sound on, the stream is there 50 ms after the first frame; a move later, it would be long there.
+# With sound on, the stream is there from the first press on the board: after a move it would be.
 move
 board_read
 nothing_held "after the start and a move"

@@ -6,6 +6,9 @@ Usage:
   sound_check.py lengths RAW GAP_MS
       prints the length in whole milliseconds of each sound the recording holds, one a line: the
       stretches above the noise floor, apart by more than GAP_MS of silence.
+  sound_check.py onset RAW FROM
+      prints in whole milliseconds how far into the recording past the byte offset FROM its first
+      sample above the noise floor lies; nothing, and status 1, when there is none.
   sound_check.py expect RAW FROM TO ASSETS_DIR EXPECTATION...
       checks the part of the recording between the byte offsets FROM and TO (TO may be "end")
       against the expectations, one per sound heard there, in order:
@@ -221,6 +224,13 @@ def main(argv):
     if len(argv) == 4 and argv[1] == "lengths":
         for first, last in bursts(read_raw(argv[2]), int(argv[3])):
             print(int(ms(last - first + 1)))
+        return 0
+    if len(argv) == 4 and argv[1] == "onset":
+        start = int(argv[3])
+        found = bursts(read_raw(argv[2], start - start % 2))
+        if not found:
+            return 1
+        print(int(ms(found[0][0])))
         return 0
     if len(argv) >= 7 and argv[1] == "expect":
         start = int(argv[3])

@@ -69,6 +69,9 @@ QLabel* zanbo_form::label(const char* name) const {
 
 void zanbo_form::field_MouseDown(int Index) {
   game_.field_MouseDown(static_cast<int16>(Index));
+  // Every sound of a game follows a press on the board (the mouse's or the cursor's): a game left
+  // alone holds nothing of the sound server.
+  sound_->prepare();
   Timer1.wake();
   run_game_end();
 }

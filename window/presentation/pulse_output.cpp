@@ -3,14 +3,12 @@
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QString>
 #include <QTimer>
-#include <QWindow>
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <functional>
+#include <utility>
 
 #include "texts/sound_texts.h"
 #include "window/presentation/pulse_library.h"
@@ -28,8 +26,6 @@ std::size_t index(sound s) { return static_cast<std::size_t>(s) - 1; }
 // this much of the one it cuts, and the program may be this late with the next piece before a gap.
 constexpr std::uint32_t ahead_bytes = pulse_rate / 1000 * 40 * 2;
 constexpr auto retry_after = std::chrono::seconds(5);
-// How long after the first frame the connection is made: past the frames that settle the window.
-constexpr auto warm_up_after = std::chrono::milliseconds(50);
 
 // Why the game is silent, in the player's words.
 QString server_error(int pa_error) {
@@ -69,27 +65,6 @@ pa_proplist* who_plays(const pulse_library& pa, bool stream) {
   return p;
 }
 
-// Runs `ready` once, a moment after the first window of the program was exposed, so the work it
-// does costs the first frame nothing.
-class after_first_frame final : public QObject {
- public:
-  explicit after_first_frame(std::function<void()> ready) : ready_(std::move(ready)) {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && watched->isWindowType() &&
-        static_cast<QWindow*>(watched)->isExposed()) {
-      QCoreApplication::instance()->removeEventFilter(this);
-      QTimer::singleShot(warm_up_after, this, ready_);
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> ready_;
-};
-
 // Everything here runs on the main thread, from the GLib main context that Qt's event loop runs:
 // libpulse's callbacks come from that loop, and tearing down is plain calls with no one to wait for.
 // (Qt's own PulseAudio engine, behind QAudioSink and QMediaDevices, runs a thread of its own and
@@ -99,12 +74,7 @@ class after_first_frame final : public QObject {
 // next sound uncorks it.
 class pulse_backend final : public sound_backend {
  public:
-  explicit pulse_backend(const pulse_library* library)
-      : pa_(library),
-        warm_up_([this] {
-          warmed_up_ = true;
-          connect();
-        }) {
+  explicit pulse_backend(const pulse_library* library) : pa_(library) {
     for (sound s : all_sounds) durations_[index(s)] = sound_duration(s);
   }
 
@@ -116,6 +86,7 @@ class pulse_backend final : public sound_backend {
   pulse_backend& operator=(const pulse_backend&) = delete;
 
   void start(sound s) override {
+    asked_ = true;
     if (!connect()) return;
     ++started_;
     feed_.start(&clips_[index(s)]);
@@ -127,15 +98,21 @@ class pulse_backend final : public sound_backend {
     rest_when_played();
   }
 
+  // Until now nothing of libpulse was loaded: a game nobody has touched holds nothing of the server.
+  void prepare() override {
+    if (std::exchange(asked_, true)) return;
+    connect();
+  }
+
   // Off, a sound that plays is heard to its end; then the stream and the connection go, and no retry
-  // waits. On, the connection is made again at once (or kept, while one still plays out), so the
-  // first sound finds a stream as ready as at the start.
+  // waits. On, once a sound may be asked for, the connection is made again at once (or kept, while
+  // one still plays out), so the next sound finds a stream as ready as the first did.
   void enable(bool on) override {
     if (on == enabled_) return;
     enabled_ = on;
     if (!on) {
       let_go_when_quiet();
-    } else if (warmed_up_) {
+    } else if (asked_) {
       connect();
     }
   }
@@ -337,9 +314,8 @@ class pulse_backend final : public sound_backend {
   bool broken_ = false;            // the connection failed or ended; it is dropped at the next request
   bool unavailable_ = false;       // no libpulse or no GLib loop: silent for good
   bool enabled_ = true;            // the game's sound is on
-  bool warmed_up_ = false;         // the first frame is past: connecting costs the start nothing
-  std::chrono::steady_clock::time_point retry_at_;  // ... from this moment on
-  after_first_frame warm_up_;
+  bool asked_ = false;             // a sound may be asked for: prepare() or start() came
+  std::chrono::steady_clock::time_point retry_at_;  // a broken connection is tried again from then
   QObject later_;  // what libpulse's callbacks leave to the event loop dies with the backend
 };
 

@@ -28,6 +28,8 @@ void sound_player::play(sound s, play_mode mode) {
 
 void sound_player::enable(bool on) { backend_->enable(on); }
 
+void sound_player::prepare() { backend_->prepare(); }
+
 void sound_player::beep() { QApplication::beep(); }
 
 }  // namespace zanbo

@@ -23,6 +23,9 @@ class sound_player {
   // Follows the game's sound setting. Turning it off stops no sound: what plays is heard to its end,
   // and after that the sound server holds nothing of ours.
   void enable(bool on);
+  // The player has pressed the board: a sound may follow, the first one 300 ms later at the soonest
+  // (a selected ball's blink). The sound server is reached now, and not before.
+  void prepare();
   // A sound of ours is still within its duration, by our own record of when it started.
   bool playing() const;
   static void beep();
