@@ -131,23 +131,20 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
   }
   # At rest and under a dialog nothing changes: at most the bare window's wake-ups and one more in the
   # span, counting the program's own (voluntary) switches; the involuntary ones are the scheduler's,
-  # the load's share, and shown apart below. A blinking ball changes every 300 ms: the clock's own rate is held to that below; each step
-  # also paints, and Qt waits for X to be done with its shared image before painting it again.
+  # the load's share, and shown apart below. A blinking ball changes every 300 ms: one wake-up a
+  # step, 10/3 a second, besides the bare window's own and two more in the span (its edges).
   for state in rest blink dialog; do
     bare_state=$state
     [ "$state" = blink ] && bare_state=rest
     bare_rate=$(value wakeups_per_second "${seen[bare_$bare_state]}")
     case $state in
       rest) label="at rest"; limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 1 / s }') ;;
-      blink) label="a ball blinking (bare at rest)"; limit="" ;;
+      blink) label="a ball blinking (bare at rest)"
+             limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 10 / 3 + 2 / s }') ;;
       dialog) label="a dialog open"; limit=$(awk -v b="$bare_rate" -v s="$settled_seconds" 'BEGIN { printf "%.3f", b + 1 / s }') ;;
     esac
     settled_row "$label" "${seen[zanbo_$state]}" "${seen[bare_$bare_state]}" "$limit" "(the clock's rate: below)"
   done
-  # Beside it, what the blink costs when Qt sends its pictures to X without shared memory: no wait
-  # for X before each paint.
-  no_shm=$(PROBE_ENV=QT_XCB_NO_MITSHM=1 probe --settled "$settled_seconds" zanbo blink)
-  settled_row "blinking, QT_XCB_NO_MITSHM=1" "$no_shm" "${seen[bare_rest]}" "" "(for comparison)"
   for state in rest blink dialog; do
     echo "  ours, $state: threads $(value threads "${seen[zanbo_$state]}")," \
       "involuntary $(value involuntary_per_second "${seen[zanbo_$state]}")/s, wake-ups by thread:" \

@@ -13,7 +13,7 @@ constexpr rlim_t mib = 1024 * kib;
 struct plan_case {
   const char* what;
   start_limits limits;
-  bool speed_threads, keep_painting_thread, early_bus_thread, one_heap, no_shared_memory;
+  bool speed_threads, keep_painting_thread, early_bus_thread, one_heap;
   std::size_t thread_stack;
 };
 
@@ -21,16 +21,16 @@ TEST(start_plan, each_limit_changes_only_what_it_needs) {
   constexpr rlim_t none = RLIM_INFINITY;
   const plan_case cases[] = {
       // A desktop's usual limits: nothing is done beyond what Qt does itself.
-      {"no limit", {none, none, none, none}, true, false, false, false, false, 0},
-      {"the kernel's own process limit", {none, 63000, 8 * mib, 1024}, true, false, false, false, false, 0},
-      {"ulimit -u 100", {none, 100, 8 * mib, 1024}, false, true, true, false, false, 0},
-      {"ulimit -u 1023", {none, 1023, 8 * mib, 1024}, false, true, true, false, false, 0},
-      {"ulimit -u 1024", {none, 1024, 8 * mib, 1024}, true, false, false, false, false, 0},
-      {"ulimit -v 400000", {400000 * kib, none, 8 * mib, 1024}, false, true, false, true, false, 1 * mib},
-      {"ulimit -s 256", {none, none, 256 * kib, 1024}, true, false, false, false, false, 1 * mib},
-      {"ulimit -s 1024", {none, none, 1 * mib, 1024}, true, false, false, false, false, 0},
-      {"ulimit -n 255", {none, none, 8 * mib, 255}, false, false, false, false, true, 0},
-      {"ulimit -n 256", {none, none, 8 * mib, 256}, true, false, false, false, false, 0},
+      {"no limit", {none, none, none, none}, true, false, false, false, 0},
+      {"the kernel's own process limit", {none, 63000, 8 * mib, 1024}, true, false, false, false, 0},
+      {"ulimit -u 100", {none, 100, 8 * mib, 1024}, false, true, true, false, 0},
+      {"ulimit -u 1023", {none, 1023, 8 * mib, 1024}, false, true, true, false, 0},
+      {"ulimit -u 1024", {none, 1024, 8 * mib, 1024}, true, false, false, false, 0},
+      {"ulimit -v 400000", {400000 * kib, none, 8 * mib, 1024}, false, true, false, true, 1 * mib},
+      {"ulimit -s 256", {none, none, 256 * kib, 1024}, true, false, false, false, 1 * mib},
+      {"ulimit -s 1024", {none, none, 1 * mib, 1024}, true, false, false, false, 0},
+      {"ulimit -n 255", {none, none, 8 * mib, 255}, false, false, false, false, 0},
+      {"ulimit -n 256", {none, none, 8 * mib, 256}, true, false, false, false, 0},
   };
   for (const plan_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -39,7 +39,6 @@ TEST(start_plan, each_limit_changes_only_what_it_needs) {
     EXPECT_EQ(p.keep_painting_thread, c.keep_painting_thread);
     EXPECT_EQ(p.early_bus_thread, c.early_bus_thread);
     EXPECT_EQ(p.one_heap, c.one_heap);
-    EXPECT_EQ(p.no_shared_memory_with_x, c.no_shared_memory);
     EXPECT_EQ(p.thread_stack, c.thread_stack);
   }
 }

@@ -57,7 +57,6 @@ start_plan plan_start(const start_limits& limits) {
   plan.early_bus_thread = few_threads;
   if (little_space || limits.stack < thread_stack) plan.thread_stack = thread_stack;
   plan.one_heap = little_space;
-  plan.no_shared_memory_with_x = limits.descriptors < few_descriptors;
   return plan;
 }
 

@@ -38,9 +38,6 @@ struct start_plan {
   std::size_t thread_stack = 0;
   // One heap for every thread: each heap of its own reserves 64 MiB of the address space.
   bool one_heap = false;
-  // Qt's X11 back end told not to share memory with the X server: a reply that passes a descriptor
-  // when none is left never arrives, and the window freezes.
-  bool no_shared_memory_with_x = false;
 };
 
 start_plan plan_start(const start_limits& limits);

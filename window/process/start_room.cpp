@@ -70,7 +70,10 @@ std::size_t mapped_bytes() {
 }
 
 void apply_start_plan(const start_plan& plan) {
-  if (plan.no_shared_memory_with_x) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+  // Qt's X11 back end shares no memory with the X server: for a window this small it saves nothing,
+  // and each paint through shared memory waits for the server, a wake-up of its own at every blink
+  // step; with no descriptor free, the reply that passes one never arrives and the window freezes.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
   if (plan.one_heap) ::mallopt(M_ARENA_MAX, 1);
   if (plan.thread_stack == 0) return;
   pthread_attr_t attributes;
