@@ -21,6 +21,9 @@ summary() {
 fail_hook() {
   echo "(monkey seed $seed, replay with: monkey.sh PROGRAM $seconds $seed)"
   summary
+  # What was showing, so that a window that would not go names itself.
+  echo "windows: $(x search --onlyvisible --name '' getwindowname %@ 2>/dev/null | paste -sd'|')"
+  echo "keyboard focus: $(x getwindowfocus getwindowname 2>/dev/null)"
 }
 
 use_display
@@ -173,8 +176,9 @@ for _ in $(seq 20); do
   w=$(window_named "$pid" "$closing") && x windowfocus --sync "$w" 2>/dev/null
   x key Return
   await dialog_changed || fail "Return did not close «$closing»"
+  echo "at the end, Return closed «$closing»"
 done
-dialog_open && fail "a dialog would not close"
+dialog_open && fail "a dialog would not close: «$dialog»"
 if popup_open; then
   x key Escape
   await no_popup || fail "Escape did not close the popup menu"
