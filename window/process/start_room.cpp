@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -26,7 +27,14 @@ long long status_number(const char* key) {
   char line[256];
   long long value = -1;
   while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::strncmp(line, key, length) == 0 && std::sscanf(line + length, "%lld", &value) == 1) break;
+    if (std::strncmp(line, key, length) != 0) continue;
+    // strtoll rather than sscanf: the C library's scanf code would be paged in for this alone.
+    char* end = nullptr;
+    const long long number = std::strtoll(line + length, &end, 10);
+    if (end != line + length) {
+      value = number;
+      break;
+    }
   }
   std::fclose(status);
   return value;
