@@ -80,9 +80,10 @@ void report_clock(const std::vector<record>& records, double seconds) {
   const record* selected_since = nullptr;
   long long selected_ticks = 0;
   double selected_ms = 0;  // how long a ball stood selected in all
-  for (std::size_t i = 1; i < records.size(); ++i) {
+  // The first record is the first selection: its span counts as every later one does.
+  for (std::size_t i = 0; i < records.size(); ++i) {
     const record& r = records[i];
-    const record& before = records[i - 1];
+    const record& before = records[i == 0 ? 0 : i - 1];
     if (!r.tick) {
       if (r.selected) {
         last_step = nullptr;  // a new selection: its steps count afresh
@@ -108,6 +109,8 @@ void report_clock(const std::vector<record>& records, double seconds) {
       ++frames;
     }
   }
+  // A selection still standing when the span ends: its ticks are counted, so its time is too.
+  if (selected_since != nullptr) selected_ms += ms_between(selected_since->at, steady::now());
   print_count("ticks", ticks);
   print_value("ticks_per_second", double(ticks) / seconds);
   if (selected_ms > 0) print_value("ticks_per_second_while_blinking", 1000.0 * double(selected_ticks) / selected_ms);
