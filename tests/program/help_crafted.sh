@@ -185,8 +185,14 @@ game_start "$dir"
 press_f1 "game end"
 help=$(await_window "$game_pid" '^Справка: ') || fail "F1 opened no help window"
 x windowmove --sync "$help" 500 0
+# The viewer gives itself the keyboard once it shows. Under load that can come after the game's menu
+# has opened, which then closes and loses the key meant for it: the menu is opened once it has.
+await window_focused "$help" || fail "the help window never took the keyboard"
 game_finish
-wait_dialog "Введите имя игрока" || fail "«Закончить» brought no name dialog"
+if ! wait_dialog "Введите имя игрока"; then
+  stuck_report "$game_pid"
+  fail "«Закончить» brought no name dialog"
+fi
 shot() { import -window "$help" "$1" || fail "no screenshot of the help window"; }
 # A viewer takes a press for a request of the keyboard only once it has seen the keyboard go to the
 # dialog; a press that comes sooner (within some 100 ms under load) is lost: press until it is taken.
