@@ -65,7 +65,9 @@ if [ -x "$progs/probe_zanbo" ] && [ -x "$progs/probe_bare" ] && [ -x "$progs/run
     stress-ng --cpu "$load" --quiet >/dev/null 2>&1 &
     hogs=$!
     trap 'end_processes "$hogs"; cleanup' EXIT
-    sleep 2
+    # The runs start once every hog spins: stress-ng forks its workers after it starts.
+    hogs_spinning() { [ "$(wc -w <"/proc/$hogs/task/$hogs/children" 2>/dev/null || echo 0)" -ge "$load" ]; }
+    await hogs_spinning || { echo "stress-ng did not start its $load workers" >&2; exit 1; }
   fi
   echo "== start-up: whole program against a bare window (Xvfb $disp, $runs alternating runs each, medians)"
   echo "  load: $([ "$load" -gt 0 ] && echo "stress-ng --cpu $load besides the rest" || echo "none of the bench's own"), load average $(cut -d' ' -f1-3 /proc/loadavg)"
