@@ -64,10 +64,20 @@ command -v mmdebstrap >/dev/null || {
 in_root() {
   waited root_run "$root" bash -c "cd /root/zanbo && $2" </dev/null >"$work/$1" 2>&1
 }
-# step NAME LOG COMMAND: in_root, timed; the end of its log is shown when it fails.
+# failed_outputs LOG: what ctest printed for each test of LOG that failed (its --output-on-failure,
+# 400 lines at most a test), which the log's end, the suite's summary, leaves out; the root and its
+# build go with the run.
+failed_outputs() {
+  awk '/Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception|Not Run)/ { on = 1; n = 0 }
+       on && /^ +Start +[0-9]+: |^[0-9]+\/[0-9]+ Test +#[0-9]+: / && !/\*\*\*(Failed|Timeout|Exception|Not Run)/ { on = 0 }
+       on && n++ < 400' "$1"
+}
+# step NAME LOG COMMAND: in_root, timed; the failed tests' output and the end of its log are shown
+# when it fails.
 step() {
   local t=$SECONDS
   if ! in_root "$2" "$3"; then
+    failed_outputs "$work/$2"
     tail -n 60 "$work/$2"
     say "FAILED: $1 (after $(took "$t"); log: $2)"
     return 1
@@ -188,6 +198,7 @@ for run in "$first:test-plain.log:zanbo" "$second:test-beside.log:zanbo-beside";
   if wait "$p"; then
     say "make test in $clone (the root a plain folder, two at once): passed"
   else
+    failed_outputs "$work/$log"
     tail -n 60 "$work/$log"
     say "FAILED: make test in $clone (the root a plain folder, two at once; log: $log)"
     status=1
